@@ -1,0 +1,49 @@
+#pragma once
+#include "platform/win32/windef.h"
+#include <cstdint>
+#include <functional>
+
+class QWidget;
+
+namespace forms {
+
+class Form;
+
+// What every control on a form has: a place in twips on its form, visibility, z-order and a
+// window handle. Events are set by the form's constructor, e.g.
+//     gamescreen.Click = [this] { gamescreen_Click(); };
+// and always run inside a HandlerScope.
+class Control {
+  public:
+    virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    void Move(double left, double top);
+    void Move(double left, double top, double width, double height);
+    double Left() const;
+    double Top() const;
+    double Width() const;
+    double Height() const;
+    void SetVisible(bool visible);
+    bool Visible() const;
+    void SetEnabled(bool enabled);
+    void ZOrder(); // to the front of its form's controls
+    void SetFocus();
+    void SetTabIndex(int index);
+    HWND hWnd() const;
+    QWidget* Widget() const { return m_widget; }
+    Form& Parent() const { return m_form; }
+
+    std::function<void()> Click;
+    std::function<void(int16_t& KeyAscii)> KeyPress;
+    std::function<void(int16_t Button, int16_t Shift, float X, float Y)> MouseMove;
+
+  protected:
+    Control(Form& form, QWidget* widget);
+    Form& m_form;
+    QWidget* m_widget; // owned by the form's window
+    bool m_visible = true;
+};
+
+} // namespace forms

@@ -1,0 +1,79 @@
+#pragma once
+#include "platform/win32/windef.h"
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QWidget;
+
+namespace forms {
+
+class Control;
+class FormWindow;
+
+enum class BorderStyle { None, FixedSingle, Sizable, FixedDialog };
+enum class ShowMode { Modeless, Modal };
+
+// A top-level window with the stored settings of its form. The derived class is the form:
+// its constructor sets the stored settings and builds its controls as members; its handlers
+// override the virtual Form_ events. Positions and sizes are twips.
+//
+// A Form object lives from its Load to its Unload (Forms.h); Unload hides and destroys the
+// window at once and frees the object once no handler is running.
+class Form {
+  public:
+    Form();
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    // Stored settings, set by the derived constructor.
+    void SetCaption(const std::string& caption); // code-page text
+    const std::string& Caption() const { return m_caption; }
+    void SetBorderStyle(BorderStyle style);
+    void SetControlBox(bool on);
+    void SetMinMaxButtons(bool on);
+    void SetShowInTaskbar(bool on);
+    void SetBackColor(uint32_t rgb);
+    void SetAutoRedraw(bool on);
+    // The inner (client) size.
+    void SetClientSize(double widthTwips, double heightTwips);
+
+    // Geometry, twips. Left/Top are the outer frame's; Width/Height the outer size;
+    // ScaleWidth/ScaleHeight the inner size.
+    double Left() const;
+    double Top() const;
+    double Width() const;
+    double Height() const;
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+    void Move(double left, double top);
+    void Move(double left, double top, double width, double height);
+    void Refresh();
+
+    HWND hWnd() const;
+    bool Visible() const;
+    QWidget* Widget() const;
+    FormWindow* Window() const { return m_window.get(); }
+
+    // Events.
+    virtual void Form_Load() {}
+    virtual void Form_Unload(int16_t& /*Cancel*/) {}
+    virtual void Form_Click() {}
+    virtual void Form_KeyPress(int16_t& /*KeyAscii*/) {}
+    virtual void Form_MouseMove(int16_t /*Button*/, int16_t /*Shift*/, float /*X*/, float /*Y*/) {}
+
+    // Toolkit internals.
+    void ShowWindow(ShowMode mode);
+    void HideWindow();
+    bool IsLoaded() const { return m_loaded; }
+    void SetLoaded(bool loaded) { m_loaded = loaded; }
+
+  private:
+    std::unique_ptr<FormWindow> m_window;
+    std::string m_caption;
+    bool m_loaded = false;
+    bool m_fullScreenShown = false;
+};
+
+} // namespace forms

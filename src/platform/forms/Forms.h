@@ -1,0 +1,56 @@
+#pragma once
+#include "platform/forms/Events.h"
+#include "platform/forms/Form.h"
+
+namespace forms {
+
+namespace detail {
+template <class F> Form*& InstanceSlot() {
+    static Form* instance = nullptr;
+    return instance;
+}
+// Takes a new form into the list of loaded forms; slot is cleared when it unloads.
+void Adopt(Form* form, Form** slot);
+} // namespace detail
+
+// The loaded instance of a form, or null.
+template <class F> F* Instance() { return static_cast<F*>(detail::InstanceSlot<F>()); }
+
+// Load: creates the form when it is not loaded and runs Form_Load; it stays hidden.
+template <class F> F& Load() {
+    Form*& slot = detail::InstanceSlot<F>();
+    if (!slot) {
+        F* form = new F();
+        detail::Adopt(form, &slot);
+        HandlerScope scope;
+        form->Form_Load();
+    }
+    return *static_cast<F*>(slot);
+}
+
+// Show: loads when needed, then shows. Modeless returns at once; Modal returns once the form
+// has unloaded (the forms beneath take no input; shows nest). A form that unloaded itself
+// in its load handler is not shown.
+template <class F> void Show(ShowMode mode = ShowMode::Modeless) {
+    Form* form = &Load<F>();
+    if (form->IsLoaded())
+        form->ShowWindow(mode);
+}
+
+// Unload: runs Form_Unload (which may cancel: the result is then false), closes its message
+// boxes, hides and destroys the window at once, and frees the object once no handler is
+// running. A form that is not loaded is left alone.
+bool Unload(Form& form);
+
+template <class F> bool Unload() {
+    F* form = Instance<F>();
+    return form ? Unload(*form) : true;
+}
+
+// Number of loaded forms.
+int LoadedFormCount();
+
+// Unloads every form without running handlers and frees them (tests).
+void UnloadAllForTesting();
+
+} // namespace forms

@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+class QTimer;
+
+namespace forms {
+
+class Form;
+
+// Timer control: interval in milliseconds and enabled flag; ticks run Timer inside a
+// HandlerScope. A timer enabled as stored starts when its form loads. Interval 0 stops it.
+class Timer {
+  public:
+    explicit Timer(Form& form);
+    ~Timer();
+    void SetInterval(int milliseconds);
+    int Interval() const;
+    void SetEnabled(bool enabled);
+    bool Enabled() const;
+
+    std::function<void()> OnTimer;
+
+  private:
+    std::unique_ptr<QTimer> m_timer;
+    int m_interval = 0;
+    bool m_enabled = true;
+    void Apply();
+};
+
+} // namespace forms

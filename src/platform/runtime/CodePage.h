@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace runtime {
+
+// Windows-1252, the program's system code page, to and from UTF-8.
+// A character outside the code page becomes "?".
+std::string Cp1252ToUtf8(std::string_view text);
+std::string Utf8ToCp1252(std::string_view text);
+
+// Upper case in the code page (the platform's UCase): a-z, and the accented letters that
+// have an upper-case partner in the code page.
+std::string UCase(std::string_view text);
+
+} // namespace runtime

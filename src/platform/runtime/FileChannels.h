@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace runtime {
+
+// Numbered text-file channels (1 to 511) over Windows paths (HostPath.h).
+// Failures raise RuntimeError with the run-time's numbers.
+
+// Closes channel n; harmless when it is not open.
+void CloseFile(int n);
+// Opens a file for appending (created when missing; parent folders are not created).
+void OpenForAppend(int n, std::string_view windowsPath);
+// Opens an existing file for reading.
+void OpenForInput(int n, std::string_view windowsPath);
+// Writes text then CR LF.
+void PrintLine(int n, std::string_view text);
+// Reads the next item: items are separated by commas or line ends; a quoted text keeps its
+// commas; blanks around an unquoted item are dropped.
+std::string InputItem(int n);
+// True when channel n has no more input.
+bool AtEnd(int n);
+// Closes every channel (tests).
+void CloseAllFiles();
+
+} // namespace runtime
