@@ -1,0 +1,58 @@
+// Process entry: the command-line text, the application, Main, then the toolkit loop.
+#include "platform/forms/App.h"
+#include "platform/forms/Events.h"
+#include "platform/runtime/CodePage.h"
+#include "startup/Main.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+bool Unset(const char* name) {
+    const char* value = std::getenv(name);
+    return !value || !*value;
+}
+
+// The X11 platform with nowhere to connect: say so in one line instead of Qt's abort. With no
+// platform named, Qt picks X11 unless a Wayland display is there; the offscreen platform and
+// the others named outright need no check here.
+bool NoDisplay() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (Unset("QT_QPA_PLATFORM"))
+        return Unset("DISPLAY") && Unset("WAYLAND_DISPLAY");
+    return std::string(platform).rfind("xcb", 0) == 0 && Unset("DISPLAY");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The arguments after the program's name, joined by single blanks, as code-page text.
+    std::string command;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            command += ' ';
+        command += argv[i];
+    }
+    command = runtime::Utf8ToCp1252(command);
+
+    if (NoDisplay()) {
+        std::fputs("glisk: no X display (set DISPLAY)\n", stderr);
+        return 1;
+    }
+
+    // Qt sees only the program's name: the switches are the program's, not Qt's options.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication application(qtArgc, qtArgv);
+    // No display name: Qt would append it to every window title, and the full-screen
+    // window's title is what a second start looks for.
+    QApplication::setApplicationName("glisk");
+
+    forms::App::SetTitle(AppTitle);
+    forms::App::SetCommand(command);
+    Main();
+    return forms::RunUntilLastFormUnloads();
+}

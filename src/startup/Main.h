@@ -9,5 +9,11 @@ std::string WindowsDir();
 // -1 when no top-level window has the caption as its title, 0 when one has.
 int16_t NoWindowTitled(const std::string& caption);
 
+// The number that follows the switch of "/P" and "/A": the leading number of the handle text,
+// rounded halves to even; 0 when there is none or it does not fit 32 bits.
+int32_t HandleNumber(const std::string& handleText);
+// Shows the full-screen form without waiting.
+void ShowSaver();
+
 inline constexpr const char* AppTitle = "scrnsave:Orvane Glisk!";
 inline constexpr const char* RunningCaption = "vistaro running";

@@ -1,0 +1,5 @@
+#include "startup/RunState.h"
+
+RunStateRecord RunState;
+
+void ResetRunState() { RunState = RunStateRecord{}; }

@@ -1,0 +1,52 @@
+#include "platform/runtime/Clock.h"
+
+#include "platform/runtime/CodePage.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QTime>
+#include <cmath>
+
+namespace runtime {
+
+namespace {
+
+std::function<float()>& InjectedClock() {
+    static std::function<float()> clock;
+    return clock;
+}
+
+// Some locales put a narrow no-break space (U+202F) between the time and its AM/PM mark; the
+// code page has no such character, so it becomes a plain blank rather than "?".
+std::string ToCodePage(QString text) {
+    text.replace(QChar(0x202F), QChar(u' '));
+    QByteArray utf8 = text.toUtf8();
+    return Utf8ToCp1252(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+}
+
+} // namespace
+
+// Timer: from the milliseconds of the day. Near midnight the float nearest to the true value
+// can be 86400 itself; it is held just below, so the clock only ever reaches 0 again.
+float Timer() {
+    if (const auto& clock = InjectedClock())
+        return clock();
+    double seconds = QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+    float value = static_cast<float>(seconds);
+    constexpr float Day = 86400.0f;
+    if (value >= Day)
+        value = std::nextafter(Day, 0.0f);
+    return value;
+}
+
+void SetClockForTesting(std::function<float()> clock) { InjectedClock() = std::move(clock); }
+
+std::string DateText() {
+    return ToCodePage(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+}
+
+std::string TimeText() {
+    return ToCodePage(QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat));
+}
+
+} // namespace runtime

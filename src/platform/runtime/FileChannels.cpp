@@ -1,0 +1,202 @@
+#include "platform/runtime/FileChannels.h"
+
+#include "platform/runtime/HostPath.h"
+#include "platform/runtime/RuntimeError.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace runtime {
+
+namespace {
+
+constexpr int FirstChannel = 1;
+constexpr int LastChannel = 511;
+
+enum class ChannelMode { Append, Input };
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// One open channel. An input file is read whole when it opens (the files are small text
+// files), and items are then taken from memory; an append file stays open for writing.
+struct Channel {
+    ChannelMode mode = ChannelMode::Input;
+    std::unique_ptr<std::FILE, FileCloser> output;
+    std::string input;
+    size_t position = 0;
+};
+
+std::array<std::optional<Channel>, LastChannel + 1>& Channels() {
+    static std::array<std::optional<Channel>, LastChannel + 1> channels;
+    return channels;
+}
+
+[[noreturn]] void Raise(int number) {
+    switch (number) {
+    case ErrBadFileNameOrNumber:
+        throw RuntimeError(number, "Bad file name or number");
+    case ErrFileNotFound:
+        throw RuntimeError(number, "File not found");
+    case ErrBadFileMode:
+        throw RuntimeError(number, "Bad file mode");
+    case ErrFileAlreadyOpen:
+        throw RuntimeError(number, "File already open");
+    case ErrInputPastEnd:
+        throw RuntimeError(number, "Input past end of file");
+    case ErrPathNotFound:
+        throw RuntimeError(number, "Path not found");
+    default:
+        throw RuntimeError(ErrPathFileAccess, "Path/File access error");
+    }
+}
+
+void CheckNumber(int n) {
+    if (n < FirstChannel || n > LastChannel)
+        Raise(ErrBadFileNameOrNumber);
+}
+
+// The channel open in the given mode; raises when it is not open or open the other way.
+Channel& OpenChannel(int n, ChannelMode mode) {
+    CheckNumber(n);
+    auto& channel = Channels()[n];
+    if (!channel)
+        Raise(ErrBadFileNameOrNumber);
+    if (channel->mode != mode)
+        Raise(ErrBadFileMode);
+    return *channel;
+}
+
+// Maps the path for an open on a free channel: 55 when the channel is taken, 75 for an empty
+// name or a folder, 76 when the folder that should hold the file is missing.
+std::filesystem::path PrepareOpen(int n, std::string_view windowsPath) {
+    CheckNumber(n);
+    if (Channels()[n])
+        Raise(ErrFileAlreadyOpen);
+    if (windowsPath.empty())
+        Raise(ErrPathFileAccess);
+    std::filesystem::path hostPath = MapWindowsPath(windowsPath);
+    std::error_code error;
+    if (!std::filesystem::is_directory(hostPath.parent_path(), error))
+        Raise(ErrPathNotFound);
+    if (std::filesystem::is_directory(hostPath, error))
+        Raise(ErrPathFileAccess);
+    return hostPath;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Steps over the separator that ends an item: a comma, CR LF, LF or a lone CR.
+void SkipSeparator(Channel& channel) {
+    const std::string& text = channel.input;
+    size_t& position = channel.position;
+    if (position >= text.size())
+        return;
+    if (text[position] == ',' || text[position] == '\n') {
+        ++position;
+    } else if (text[position] == '\r') {
+        ++position;
+        if (position < text.size() && text[position] == '\n')
+            ++position;
+    }
+}
+
+bool IsSeparator(char c) { return c == ',' || c == '\r' || c == '\n'; }
+
+} // namespace
+
+void CloseFile(int n) {
+    if (n < FirstChannel || n > LastChannel)
+        return;
+    Channels()[n].reset();
+}
+
+void OpenForAppend(int n, std::string_view windowsPath) {
+    std::filesystem::path hostPath = PrepareOpen(n, windowsPath);
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(hostPath.c_str(), "ab"));
+    if (!file)
+        Raise(ErrPathFileAccess);
+    Channel channel;
+    channel.mode = ChannelMode::Append;
+    channel.output = std::move(file);
+    Channels()[n] = std::move(channel);
+}
+
+void OpenForInput(int n, std::string_view windowsPath) {
+    std::filesystem::path hostPath = PrepareOpen(n, windowsPath);
+    std::error_code error;
+    if (!std::filesystem::exists(hostPath, error))
+        Raise(ErrFileNotFound);
+    std::ifstream stream(hostPath, std::ios::binary);
+    if (!stream)
+        Raise(ErrPathFileAccess);
+    Channel channel;
+    channel.mode = ChannelMode::Input;
+    channel.input.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    if (stream.bad())
+        Raise(ErrPathFileAccess);
+    Channels()[n] = std::move(channel);
+}
+
+// Each line goes to the file at once, so a log line is not lost when the process dies
+// before the channel closes.
+void PrintLine(int n, std::string_view text) {
+    Channel& channel = OpenChannel(n, ChannelMode::Append);
+    std::FILE* file = channel.output.get();
+    if (std::fwrite(text.data(), 1, text.size(), file) != text.size() ||
+        std::fwrite("\r\n", 1, 2, file) != 2 || std::fflush(file) != 0)
+        Raise(ErrPathFileAccess);
+}
+
+// InputItem: blanks before an item are skipped. A quoted item runs to the closing quote
+// (commas and line ends inside are kept) and anything after it up to the separator is
+// dropped; an unquoted item runs to the next comma or line end, without trailing blanks.
+// Reading with nothing left raises 62.
+std::string InputItem(int n) {
+    Channel& channel = OpenChannel(n, ChannelMode::Input);
+    const std::string& text = channel.input;
+    size_t& position = channel.position;
+    while (position < text.size() && IsBlank(text[position]))
+        ++position;
+    if (position >= text.size())
+        Raise(ErrInputPastEnd);
+
+    std::string item;
+    if (text[position] == '"') {
+        size_t close = text.find('"', position + 1);
+        size_t end = close == std::string::npos ? text.size() : close;
+        item = text.substr(position + 1, end - position - 1);
+        position = close == std::string::npos ? text.size() : close + 1;
+        while (position < text.size() && !IsSeparator(text[position]))
+            ++position;
+    } else {
+        size_t start = position;
+        while (position < text.size() && !IsSeparator(text[position]))
+            ++position;
+        size_t end = position;
+        while (end > start && IsBlank(text[end - 1]))
+            --end;
+        item = text.substr(start, end - start);
+    }
+    SkipSeparator(channel);
+    return item;
+}
+
+bool AtEnd(int n) {
+    Channel& channel = OpenChannel(n, ChannelMode::Input);
+    return channel.position >= channel.input.size();
+}
+
+void CloseAllFiles() {
+    for (auto& channel : Channels())
+        channel.reset();
+}
+
+} // namespace runtime
