@@ -32,7 +32,9 @@ int16_t RandomWhole(int factor) {
     return static_cast<int16_t>(std::floor(factor * static_cast<double>(runtime::Rnd()) + 1.0));
 }
 
-int16_t Add16(int16_t a, int16_t b) { return static_cast<int16_t>(a + b); }
+int16_t Add16(int16_t a, int16_t b) {
+    return static_cast<int16_t>(a + b);
+}
 
 } // namespace
 
@@ -212,8 +214,8 @@ void saver::Timer1_Timer() {
         }
     }
 
-    StretchBlt(gamescreen.hDC(), 0, 0, OutWidth, OutHeight, bufferDC, 0, 0, SceneWidth,
-               SceneHeight, SRCCOPY);
+    StretchBlt(gamescreen.hDC(), 0, 0, OutWidth, OutHeight, bufferDC, 0, 0, SceneWidth, SceneHeight,
+               SRCCOPY);
     forms::DoEvents();
     // The pumping may have unloaded the form (a close request): nothing is left to act for.
     if (!IsLoaded())
@@ -277,19 +279,31 @@ void saver::new_bubble(int16_t i) {
         ActorX[i] = Add16(ActorX[j], 2);
     else
         ActorX[i] = Add16(ActorX[j], FrameRect[3][ActorFrame[j]]);
-    ActorY[i] = static_cast<int16_t>(
-        runtime::RoundHalfEven(ActorY[j] + FrameRect[4][ActorFrame[j]] / 2.0));
+    ActorY[i] =
+        static_cast<int16_t>(runtime::RoundHalfEven(ActorY[j] + FrameRect[4][ActorFrame[j]] / 2.0));
     ActorDX[i] = 0;
     ActorDY[i] = static_cast<int16_t>(-std::floor(8.0 * runtime::Rnd() + 5.0));
     ActorState[i] = 2;
 }
 
-void saver::Form_Click() { RunState.InputSeen = 1; }
-void saver::Form_KeyPress(int16_t& /*KeyAscii*/) { RunState.InputSeen = 1; }
-void saver::Form_MouseMove(int16_t, int16_t, float, float) { CountMouseMove(); }
-void saver::gamescreen_Click() { RunState.InputSeen = 1; }
-void saver::gamescreen_KeyPress(int16_t& /*KeyAscii*/) { RunState.InputSeen = 1; }
-void saver::gamescreen_MouseMove(int16_t, int16_t, float, float) { CountMouseMove(); }
+void saver::Form_Click() {
+    RunState.InputSeen = 1;
+}
+void saver::Form_KeyPress(int16_t& /*KeyAscii*/) {
+    RunState.InputSeen = 1;
+}
+void saver::Form_MouseMove(int16_t, int16_t, float, float) {
+    CountMouseMove();
+}
+void saver::gamescreen_Click() {
+    RunState.InputSeen = 1;
+}
+void saver::gamescreen_KeyPress(int16_t& /*KeyAscii*/) {
+    RunState.InputSeen = 1;
+}
+void saver::gamescreen_MouseMove(int16_t, int16_t, float, float) {
+    CountMouseMove();
+}
 
 // The window of a mouse-move burst. The move that finds no open window opens one (ending one
 // second later) and counts 0; the moves before it ends count 1 to 20; the next move, however

@@ -19,8 +19,8 @@ class saver : public forms::Form {
     forms::PictureBox background{*this};
     forms::PictureBox gamescreen{*this};
 
-    int16_t Busy = 0;      // 1 while a tick runs, and from the tick that ends the run on
-    int16_t OutWidth = 0;  // size in pixels at which each scene is presented
+    int16_t Busy = 0;     // 1 while a tick runs, and from the tick that ends the run on
+    int16_t OutWidth = 0; // size in pixels at which each scene is presented
     int16_t OutHeight = 0;
     int16_t ActorSlots = 0; // number of slots the tick visits
 

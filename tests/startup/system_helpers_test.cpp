@@ -103,12 +103,13 @@ TEST_F(ReadRegStringTest, ValuesAsText) {
 }
 
 TEST_F(ReadRegStringTest, OrdinaryKeyHandleIsNoRoot) {
-    HKEY panel = 0;
-    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel", 0, KEY_READ, &panel),
+    // A real open key that holds the value: only the root test keeps it from being read.
+    HKEY desktop = 0;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, KEY_READ, &desktop),
               ERROR_SUCCESS);
-    EXPECT_EQ(ReadRegString(panel, "Desktop", "ScreenSaveUsePassword"), "");
+    EXPECT_EQ(ReadRegString(desktop, "", "ScreenSaveUsePassword"), "");
     EXPECT_EQ(OpenRegistryKeyCount(), 1);
-    RegCloseKey(panel);
+    RegCloseKey(desktop);
 }
 
 TEST(ReadRegStringNoHive, MissingHiveReadsAsAbsent) {

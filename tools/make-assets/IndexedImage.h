@@ -16,7 +16,9 @@ class IndexedImage {
     int width() const { return m_width; }
     int height() const { return m_height; }
     uint8_t at(int x, int y) const { return m_pixels[static_cast<size_t>(y) * m_width + x]; }
-    void set(int x, int y, uint8_t index) { m_pixels[static_cast<size_t>(y) * m_width + x] = index; }
+    void set(int x, int y, uint8_t index) {
+        m_pixels[static_cast<size_t>(y) * m_width + x] = index;
+    }
 
     // Throws std::runtime_error when the file cannot be written.
     void writeBmp(const std::string& path) const;

@@ -50,9 +50,8 @@ int distance(const Rgb8& a, const int b[3]) {
 std::array<Rgb8, 256> PaletteBuilder::build() const {
     std::vector<Entry> all;
     for (const auto& [k, count] : m_counts) {
-        if (std::find_if(m_fixed.begin(), m_fixed.end(), [k](const Rgb8& c) {
-                return key(c) == k;
-            }) != m_fixed.end()) {
+        if (std::find_if(m_fixed.begin(), m_fixed.end(),
+                         [k](const Rgb8& c) { return key(c) == k; }) != m_fixed.end()) {
             continue;
         }
         all.push_back({{int(k >> 16), int((k >> 8) & 0xFF), int(k & 0xFF)}, count});
@@ -150,8 +149,9 @@ std::array<Rgb8, 256> PaletteBuilder::build() const {
         palette[i + 1] = m_fixed[i];
     }
     for (size_t i = 0; i < centres.size(); ++i) {
-        palette[i + 1 + m_fixed.size()] = {toByte(centres[i][0] / 255.0), toByte(centres[i][1] / 255.0),
-                          toByte(centres[i][2] / 255.0)};
+        palette[i + 1 + m_fixed.size()] = {toByte(centres[i][0] / 255.0),
+                                           toByte(centres[i][1] / 255.0),
+                                           toByte(centres[i][2] / 255.0)};
     }
     // Unused entries stay black.
     return palette;

@@ -8,8 +8,8 @@
 #include <vector>
 
 // Builds a 256-entry colour table for a set of drawn colours: entry 0 is black and entry 255
-// white (the mask colours, and black is the sprite sheet's transparent colour); entries after the fixed
-// ones come from a median cut of the colours given, refined by a few rounds of k-means.
+// white (the mask colours, and black is the sprite sheet's transparent colour); entries after the
+// fixed ones come from a median cut of the colours given, refined by a few rounds of k-means.
 class PaletteBuilder {
   public:
     void add(const Rgb8& colour) { ++m_counts[key(colour)]; }

@@ -92,18 +92,24 @@ std::vector<Colour> WaterPainter::paintTile() {
             const double u = TwoPi * x / TileWidth;
             const double v = TwoPi * y / TileHeight;
             // Periodic waviness bends the straight cell borders into the curves of caustics.
-            const double warpX = 5.0 * std::sin(2 * v + 1.3 * std::sin(u)) + 2.5 * std::sin(3 * u + v);
+            const double warpX =
+                5.0 * std::sin(2 * v + 1.3 * std::sin(u)) + 2.5 * std::sin(3 * u + v);
             const double warpY = 4.0 * std::sin(u + 0.7) + 2.0 * std::cos(2 * u - 3 * v);
             const double px = wrap(x + warpX, TileWidth);
             const double py = wrap(y + warpY, TileHeight);
-            const double a = 1 - smoothstep(0.0, 3.2, coarse.edge(px, py));
-            const double b = 1 - smoothstep(0.0, 2.2, fine.edge(wrap(px + 9 * std::sin(v), TileWidth), py));
+            const double coarseEdge = coarse.edge(px, py);
+            const double fineEdge = fine.edge(wrap(px + 9 * std::sin(v), TileWidth), py);
+            // Brightness of the light varies slowly across the tile, as under a rippled surface.
+            const double strength = 0.7 + 0.3 * std::sin(u + 2 * v + 0.5) * std::cos(2 * u - 0.3);
+            const double a = (1 - smoothstep(0.0, 2.8, coarseEdge)) * strength;
+            const double b = (1 - smoothstep(0.0, 2.0, fineEdge)) * (1.1 - strength);
+            const double glow = 0.22 * std::exp(-coarseEdge / 5.0) * strength;
             // A slow periodic swell of the ground keeps the water from looking flat.
             const double swell = 0.5 + 0.25 * std::sin(u + 0.4) * std::sin(v + 1.1) +
                                  0.25 * std::sin(2 * u - v + 0.8);
             Colour c = mix(deep, ground, swell);
-            c = mix(c, light, 0.75 * a + 0.35 * b * (1 - a));
-            c = mix(c, cyan, std::clamp(a * b * 1.2 + 0.25 * a * a, 0.0, 1.0) * 0.8);
+            c = mix(c, light, std::clamp(glow + 0.8 * a + 0.45 * b * (1 - a), 0.0, 1.0));
+            c = mix(c, cyan, std::clamp(a * a * 0.9 + 0.6 * a * b, 0.0, 1.0) * 0.75);
             tile.push_back(c);
         }
     }

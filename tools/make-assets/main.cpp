@@ -18,11 +18,11 @@ struct FrameRect {
 
 // The 19 frames of the sheets, frame 1 first.
 constexpr FrameRect Frames[19] = {
-    {4, 4, 103, 48},    {116, 5, 99, 45},   {227, 2, 119, 58},  {362, 3, 116, 53},
-    {3, 66, 141, 55},   {155, 65, 108, 55}, {273, 63, 156, 58}, {433, 63, 61, 36},
+    {4, 4, 103, 48},    {116, 5, 99, 45},    {227, 2, 119, 58},   {362, 3, 116, 53},
+    {3, 66, 141, 55},   {155, 65, 108, 55},  {273, 63, 156, 58},  {433, 63, 61, 36},
     {21, 130, 116, 53}, {154, 128, 118, 59}, {284, 131, 100, 46}, {392, 130, 103, 50},
-    {5, 188, 62, 38},   {69, 190, 157, 59}, {236, 190, 107, 57}, {355, 195, 142, 53},
-    {460, 107, 4, 4},   {467, 106, 6, 5},   {476, 106, 6, 6},
+    {5, 188, 62, 38},   {69, 190, 157, 59},  {236, 190, 107, 57}, {355, 195, 142, 53},
+    {460, 107, 4, 4},   {467, 106, 6, 5},    {476, 106, 6, 6},
 };
 
 // The frame (9..16) that shows frame 1..8 mirrored.
@@ -31,15 +31,233 @@ constexpr int MirrorOf[8] = {12, 11, 10, 9, 16, 15, 14, 13};
 constexpr int SheetWidth = 500;
 constexpr int SheetHeight = 260;
 
+// The eight designs of frames 1 to 8, each shaped for its frame's proportions.
 std::vector<FishDesign> designs() {
-    std::vector<FishDesign> list(8);
-    const Colour backs[8] = {rgb(60, 80, 100),  rgb(200, 90, 20),  rgb(150, 110, 20),
-                             rgb(70, 90, 40),   rgb(90, 70, 40),   rgb(150, 160, 170),
-                             rgb(190, 110, 30), rgb(80, 90, 45)};
-    for (int i = 0; i < 8; ++i) {
-        list[size_t(i)].back = backs[i];
-        list[size_t(i)].belly = rgb(225, 225, 215);
-    }
+    std::vector<FishDesign> list;
+
+    // 1: a silver herring: blue-green back, mirror-bright flanks, deeply forked tail.
+    FishDesign herring;
+    herring.back = rgb(38, 78, 98);
+    herring.side = rgb(172, 186, 196);
+    herring.belly = rgb(236, 240, 242);
+    herring.fin = rgb(150, 165, 172);
+    herring.finEdge = rgb(110, 125, 135);
+    herring.iris = rgb(200, 205, 200);
+    herring.scales = true;
+    herring.scaleSize = 3.6;
+    herring.scaleContrast = 0.10;
+    herring.shine = 0.35;
+    herring.fork = 0.55;
+    herring.bodyStart = 0.2;
+    herring.peakAt = 0.55;
+    herring.nose = 0.55;
+    herring.peduncle = 0.2;
+    herring.tailSpread = 0.95;
+    herring.bellyDepth = 1.05;
+    herring.eyeSize = 0.2;
+    herring.gillAt = 0.8;
+    herring.fins = {
+        {0.5, 0.64, 0.83, true}, {0.25, 0.33, 0.38, false}, {0.46, 0.53, 0.45, false, false, 0.7}};
+    herring.seed = 1;
+    list.push_back(herring);
+
+    // 2: an orange fish with white bands edged in black and black-rimmed fins.
+    FishDesign clown;
+    clown.back = rgb(212, 84, 12);
+    clown.side = rgb(244, 122, 26);
+    clown.belly = rgb(250, 160, 70);
+    clown.fin = rgb(238, 112, 24);
+    clown.finEdge = rgb(20, 12, 8);
+    clown.iris = rgb(230, 120, 30);
+    clown.mark = rgb(250, 250, 246);
+    clown.mark2 = rgb(16, 10, 8);
+    clown.pattern = Pattern::Bands;
+    clown.shine = 0.12;
+    clown.tail = TailShape::Rounded;
+    clown.bodyStart = 0.2;
+    clown.peakAt = 0.5;
+    clown.nose = 0.45;
+    clown.peduncle = 0.35;
+    clown.tailSpread = 0.85;
+    clown.gillAt = 0.76;
+    clown.eyeSize = 0.2;
+    clown.finRays = false;
+    clown.fins = {{0.5, 0.72, 0.52, true, true, 0.15},
+                  {0.25, 0.5, 0.60, true, false, 0.2},
+                  {0.27, 0.42, 0.52, false, false, 0.3},
+                  {0.55, 0.63, 0.52, false, false, 0.6}};
+    clown.seed = 2;
+    list.push_back(clown);
+
+    // 3: a golden carp: deep body, large scales, long dorsal fin.
+    FishDesign carp;
+    carp.back = rgb(136, 88, 18);
+    carp.side = rgb(226, 168, 46);
+    carp.belly = rgb(246, 222, 150);
+    carp.fin = rgb(220, 132, 48);
+    carp.finEdge = rgb(200, 96, 36);
+    carp.iris = rgb(230, 190, 80);
+    carp.scales = true;
+    carp.scaleSize = 5.2;
+    carp.scaleContrast = 0.2;
+    carp.shine = 0.18;
+    carp.tail = TailShape::Notched;
+    carp.fork = 0.35;
+    carp.bodyStart = 0.2;
+    carp.peakAt = 0.5;
+    carp.nose = 0.5;
+    carp.peduncle = 0.3;
+    carp.tailSpread = 0.95;
+    carp.bellyDepth = 0.9;
+    carp.snoutLevel = 0.15;
+    carp.gillAt = 0.79;
+    carp.eyeSize = 0.14;
+    carp.fins = {{0.33, 0.66, 0.60, true, false, 0.3},
+                 {0.25, 0.34, 0.52, false},
+                 {0.5, 0.58, 0.48, false, false, 0.7}};
+    carp.seed = 3;
+    list.push_back(carp);
+
+    // 4: a green-olive perch: dark vertical bars, spiny first dorsal, red-orange lower fins.
+    FishDesign perch;
+    perch.back = rgb(52, 72, 26);
+    perch.side = rgb(140, 156, 58);
+    perch.belly = rgb(226, 226, 170);
+    perch.fin = rgb(210, 96, 40);
+    perch.finEdge = rgb(226, 80, 30);
+    perch.iris = rgb(236, 170, 40);
+    perch.mark = rgb(36, 48, 20);
+    perch.pattern = Pattern::Bars;
+    perch.markCount = 5.5;
+    perch.scales = true;
+    perch.scaleSize = 3.4;
+    perch.scaleContrast = 0.1;
+    perch.shine = 0.1;
+    perch.tail = TailShape::Notched;
+    perch.fork = 0.25;
+    perch.bodyStart = 0.2;
+    perch.peakAt = 0.58;
+    perch.nose = 0.6;
+    perch.peduncle = 0.26;
+    perch.tailSpread = 0.85;
+    perch.bellyDepth = 0.85;
+    perch.gillAt = 0.74;
+    perch.eyeSize = 0.17;
+    perch.fins = {{0.5, 0.72, 0.75, true, true, 0.2},
+                  {0.3, 0.47, 0.60, true, false, 0.3},
+                  {0.27, 0.37, 0.52, false},
+                  {0.54, 0.62, 0.60, false, false, 0.7}};
+    perch.seed = 4;
+    list.push_back(perch);
+
+    // 5: a brown trout: slender, black spots and red spots with pale halos, square tail.
+    FishDesign trout;
+    trout.back = rgb(84, 64, 34);
+    trout.side = rgb(178, 138, 74);
+    trout.belly = rgb(236, 216, 168);
+    trout.fin = rgb(150, 112, 62);
+    trout.finEdge = rgb(120, 88, 50);
+    trout.iris = rgb(210, 170, 80);
+    trout.mark = rgb(30, 20, 14);
+    trout.mark2 = rgb(200, 50, 30);
+    trout.pattern = Pattern::Spots;
+    trout.shine = 0.12;
+    trout.tail = TailShape::Notched;
+    trout.fork = 0.15;
+    trout.bodyStart = 0.17;
+    trout.peakAt = 0.55;
+    trout.nose = 0.62;
+    trout.peduncle = 0.3;
+    trout.tailSpread = 0.9;
+    trout.bellyDepth = 0.95;
+    trout.snoutLevel = 0.08;
+    trout.gillAt = 0.8;
+    trout.eyeSize = 0.15;
+    trout.fins = {{0.5, 0.64, 0.75, true, false, 0.3},
+                  {0.22, 0.27, 0.30, true, false, 0.1},
+                  {0.24, 0.33, 0.52, false},
+                  {0.45, 0.53, 0.48, false, false, 0.7}};
+    trout.seed = 5;
+    list.push_back(trout);
+
+    // 6: a white-silver fish with an angular, deep body and tall swept fins.
+    FishDesign silver;
+    silver.back = rgb(120, 140, 158);
+    silver.side = rgb(210, 218, 226);
+    silver.belly = rgb(246, 248, 250);
+    silver.fin = rgb(196, 204, 212);
+    silver.finEdge = rgb(150, 162, 176);
+    silver.iris = rgb(220, 220, 200);
+    silver.scales = true;
+    silver.scaleSize = 3.0;
+    silver.scaleContrast = 0.06;
+    silver.shine = 0.3;
+    silver.fork = 0.6;
+    silver.bodyStart = 0.22;
+    silver.peakAt = 0.5;
+    silver.nose = 0.95;
+    silver.peduncle = 0.12;
+    silver.tailSpread = 0.85;
+    silver.bellyDepth = 1.0;
+    silver.gillAt = 0.76;
+    silver.eyeSize = 0.16;
+    silver.fins = {{0.4, 0.6, 0.68, true, false, 0.6}, {0.3, 0.48, 0.60, false, false, 0.6}};
+    silver.seed = 6;
+    list.push_back(silver);
+
+    // 7: a long gold and orange fish with a blunt head and a dorsal fin along the whole back.
+    FishDesign gold;
+    gold.back = rgb(196, 96, 22);
+    gold.side = rgb(240, 186, 52);
+    gold.belly = rgb(250, 236, 160);
+    gold.fin = rgb(236, 150, 40);
+    gold.finEdge = rgb(214, 100, 26);
+    gold.iris = rgb(240, 200, 90);
+    gold.mark = rgb(252, 214, 90);
+    gold.pattern = Pattern::Stripe;
+    gold.scales = true;
+    gold.scaleSize = 3.4;
+    gold.scaleContrast = 0.08;
+    gold.shine = 0.2;
+    gold.fork = 0.6;
+    gold.bodyStart = 0.17;
+    gold.peakAt = 0.7;
+    gold.nose = 0.4;
+    gold.peduncle = 0.18;
+    gold.tailSpread = 1.1;
+    gold.bellyDepth = 0.9;
+    gold.gillAt = 0.83;
+    gold.eyeSize = 0.15;
+    gold.fins = {{0.24, 0.84, 0.48, true, false, 0.15},
+                 {0.22, 0.48, 0.45, false, false, 0.2},
+                 {0.6, 0.68, 0.45, false, false, 0.7}};
+    gold.seed = 7;
+    list.push_back(gold);
+
+    // 8: a small olive fish with a dark side stripe and a big eye.
+    FishDesign small;
+    small.back = rgb(78, 88, 40);
+    small.side = rgb(164, 164, 88);
+    small.belly = rgb(232, 226, 184);
+    small.fin = rgb(170, 160, 96);
+    small.finEdge = rgb(140, 130, 76);
+    small.iris = rgb(220, 200, 120);
+    small.mark = rgb(60, 62, 34);
+    small.pattern = Pattern::Stripe;
+    small.shine = 0.12;
+    small.tail = TailShape::Notched;
+    small.fork = 0.3;
+    small.bodyStart = 0.2;
+    small.peakAt = 0.5;
+    small.nose = 0.55;
+    small.peduncle = 0.3;
+    small.tailSpread = 0.9;
+    small.gillAt = 0.76;
+    small.eyeSize = 0.24;
+    small.finRays = false;
+    small.fins = {{0.45, 0.62, 0.68, true}, {0.26, 0.36, 0.52, false}};
+    small.seed = 8;
+    list.push_back(small);
     return list;
 }
 

@@ -1,0 +1,49 @@
+#include "platform/forms/CommandButton.h"
+
+#include "platform/forms/Form.h"
+#include "platform/forms/FormWindow.h"
+#include "platform/runtime/CodePage.h"
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace forms {
+
+namespace {
+
+// Enter on a focused button clicks it, as Space does.
+class Button : public QPushButton {
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+QPushButton* PushButton(QWidget* widget) { return static_cast<QPushButton*>(widget); }
+
+} // namespace
+
+CommandButton::CommandButton(Form& form) : Control(form, new Button()) {
+    QPushButton* button = PushButton(m_widget);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, button, [this] { RunClick(); });
+}
+
+// "&" before a letter marks the access key (Alt+letter); "&&" is a plain "&", as in Qt.
+void CommandButton::SetCaption(const std::string& caption) {
+    PushButton(m_widget)->setText(QString::fromStdString(runtime::Cp1252ToUtf8(caption)));
+}
+
+std::string CommandButton::Caption() const {
+    return runtime::Utf8ToCp1252(PushButton(m_widget)->text().toStdString());
+}
+
+void CommandButton::SetDefault(bool on) { m_form.Window()->SetDefaultButton(this, on); }
+void CommandButton::SetCancel(bool on) { m_form.Window()->SetCancelButton(this, on); }
+
+} // namespace forms

@@ -1,0 +1,152 @@
+#include "platform/forms/Control.h"
+
+#include "platform/forms/Events.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/FormWindow.h"
+#include "platform/forms/InputCodes.h"
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+#include <cmath>
+
+namespace forms {
+
+namespace {
+
+int ToPixels(double twips, double twipsPerPixel) {
+    return static_cast<int>(std::lrint(twips / twipsPerPixel));
+}
+
+// Watches a control's widget for the events the program handles: mouse moves, clicks
+// (press and release over the control) and key presses.
+class ControlEvents : public QObject {
+  public:
+    ControlEvents(Control& control, bool clickFromSignal)
+        : QObject(control.Widget()), m_control(control), m_clickFromSignal(clickFromSignal) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_control.Widget())
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseMove: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            m_control.RunMouseMove(ButtonMask(mouse->buttons()), ShiftMask(mouse->modifiers()),
+                                   mouse->position().x(), mouse->position().y());
+            return false;
+        }
+        case QEvent::MouseButtonPress:
+            if (!m_clickFromSignal && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                m_pressed = true;
+            return false;
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (m_clickFromSignal || mouse->button() != Qt::LeftButton)
+                return false;
+            const bool inside = m_control.Widget()->rect().contains(mouse->position().toPoint());
+            const bool click = m_pressed && inside;
+            m_pressed = false;
+            if (click)
+                m_control.RunClick();
+            return false;
+        }
+        case QEvent::KeyPress:
+            return m_control.RunKeyPress(*static_cast<QKeyEvent*>(event));
+        default:
+            return false;
+        }
+    }
+
+  private:
+    Control& m_control;
+    bool m_clickFromSignal;
+    bool m_pressed = false;
+};
+
+} // namespace
+
+Control::Control(Form& form, QWidget* widget) : m_form(form), m_widget(widget) {
+    m_widget->setParent(form.Widget());
+    m_widget->setMouseTracking(true);
+    // Buttons report clicks through their clicked signal (mouse, Space, access key).
+    m_clickFromSignal = qobject_cast<QAbstractButton*>(widget) != nullptr;
+    m_widget->installEventFilter(new ControlEvents(*this, m_clickFromSignal));
+    m_form.AttachControl(this);
+}
+
+Control::~Control() {
+    m_form.DetachControl(this);
+    // The widget's event watch refers to this control: it goes first, with the widget.
+    delete m_widget;
+}
+
+void Control::Move(double left, double top) {
+    m_widget->move(ToPixels(left, Form::TwipsX()), ToPixels(top, Form::TwipsY()));
+}
+
+void Control::Move(double left, double top, double width, double height) {
+    const QSize before = m_widget->size();
+    m_widget->setGeometry(ToPixels(left, Form::TwipsX()), ToPixels(top, Form::TwipsY()),
+                          std::max(0, ToPixels(width, Form::TwipsX())),
+                          std::max(0, ToPixels(height, Form::TwipsY())));
+    if (m_widget->size() != before)
+        Resized();
+}
+
+double Control::Left() const { return m_widget->x() * Form::TwipsX(); }
+double Control::Top() const { return m_widget->y() * Form::TwipsY(); }
+double Control::Width() const { return m_widget->width() * Form::TwipsX(); }
+double Control::Height() const { return m_widget->height() * Form::TwipsY(); }
+
+void Control::SetVisible(bool visible) {
+    m_visible = visible;
+    m_widget->setVisible(visible);
+}
+
+bool Control::Visible() const { return m_visible; }
+void Control::SetEnabled(bool enabled) { m_widget->setEnabled(enabled); }
+void Control::ZOrder() { m_widget->raise(); }
+void Control::SetFocus() { m_widget->setFocus(Qt::OtherFocusReason); }
+void Control::SetTabIndex(int index) { m_tabIndex = index; }
+HWND Control::hWnd() const { return static_cast<HWND>(m_widget->winId()); }
+
+bool Control::TakesFocus() const { return m_widget->focusPolicy() & Qt::TabFocus; }
+
+void Control::RunClick() {
+    if (!Click)
+        return;
+    HandlerScope scope;
+    Click();
+}
+
+void Control::RunMouseMove(int16_t button, int16_t shift, double xPixels, double yPixels) {
+    if (!MouseMove)
+        return;
+    const double x = PixelScale() ? xPixels : xPixels * Form::TwipsX();
+    const double y = PixelScale() ? yPixels : yPixels * Form::TwipsY();
+    HandlerScope scope;
+    MouseMove(button, shift, static_cast<float>(x), static_cast<float>(y));
+}
+
+bool Control::RunKeyPress(QKeyEvent& event) {
+    if (m_form.Window()->HandleDefaultKeys(event))
+        return true;
+    if (!KeyPress)
+        return false;
+    const int code = KeyAsciiOf(event);
+    if (code < 0)
+        return false;
+    int16_t keyAscii = static_cast<int16_t>(code);
+    {
+        HandlerScope scope;
+        KeyPress(keyAscii);
+    }
+    if (keyAscii == 0)
+        return true;
+    if (keyAscii == code)
+        return false;
+    TakeChangedKey(keyAscii);
+    return true;
+}
+
+} // namespace forms

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+class QKeyEvent;
 class QWidget;
 
 namespace forms {
@@ -39,11 +40,29 @@ class Control {
     std::function<void(int16_t& KeyAscii)> KeyPress;
     std::function<void(int16_t Button, int16_t Shift, float X, float Y)> MouseMove;
 
+    // Toolkit internals.
+    int TabIndex() const { return m_tabIndex; }
+    // Whether the control takes the focus (text boxes, buttons, picture boxes).
+    bool TakesFocus() const;
+    void RunClick();
+    void RunMouseMove(int16_t button, int16_t shift, double xPixels, double yPixels);
+    // Runs KeyPress for a key that gives a character; true when the key is used up.
+    bool RunKeyPress(QKeyEvent& event);
+
   protected:
     Control(Form& form, QWidget* widget);
+    // Pixel scale: mouse positions are given in pixels, not twips.
+    virtual bool PixelScale() const { return false; }
+    // The widget's size has changed through Move.
+    virtual void Resized() {}
+    // A key whose code the handler changed (not to 0): the control takes the new code.
+    virtual void TakeChangedKey(int16_t /*keyAscii*/) {}
+    // Buttons report clicks through their own signal.
+    bool m_clickFromSignal = false;
     Form& m_form;
     QWidget* m_widget; // owned by the form's window
     bool m_visible = true;
+    int m_tabIndex = -1;
 };
 
 } // namespace forms

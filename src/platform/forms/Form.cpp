@@ -1,0 +1,324 @@
+#include "platform/forms/Form.h"
+
+#include "platform/forms/Control.h"
+#include "platform/forms/FormWindow.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/Screen.h"
+#include "platform/forms/Timer.h"
+#include "platform/runtime/CodePage.h"
+#include "platform/win32/user32.h"
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+
+namespace forms {
+
+namespace {
+
+// The loaded forms and the unloaded ones that wait to be freed. Held through pointers that
+// are never destroyed, so nothing runs at process exit after the application is gone.
+struct Registry {
+    struct Entry {
+        Form* form;
+        Form** slot;
+    };
+    std::vector<Entry> loaded;
+    std::vector<Form*> unloaded;
+};
+
+Registry& Forms() {
+    static Registry* registry = new Registry();
+    return *registry;
+}
+
+int ToPixels(double twips, double twipsPerPixel) {
+    return static_cast<int>(std::lrint(twips / twipsPerPixel));
+}
+
+bool OnOffscreenPlatform() {
+    return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+// Takes a form out of the loaded list: window hidden, message boxes closed, timers stopped,
+// slot cleared. The object itself is freed later.
+void Retire(Form& form) {
+    form.SetLoaded(false);
+    form.MarkUnloaded();
+    CloseMessageBoxesOf(form.Widget());
+    form.StopTimers();
+    form.HideWindow();
+    Registry& registry = Forms();
+    auto entry = std::find_if(registry.loaded.begin(), registry.loaded.end(),
+                              [&](const Registry::Entry& e) { return e.form == &form; });
+    if (entry != registry.loaded.end()) {
+        if (entry->slot && *entry->slot == &form)
+            *entry->slot = nullptr;
+        registry.loaded.erase(entry);
+    }
+    registry.unloaded.push_back(&form);
+}
+
+} // namespace
+
+Form::Form() : m_window(std::make_unique<FormWindow>(*this)) {
+    // Forms end the process through the toolkit loop, never by Qt closing its last window.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    m_window->hide();
+}
+
+Form::~Form() {
+    // Controls are members of the derived form and have gone already; what is left of the
+    // window goes with it.
+    m_window.reset();
+}
+
+double Form::TwipsX() { return Screen::TwipsPerPixelX(); }
+double Form::TwipsY() { return Screen::TwipsPerPixelY(); }
+
+void Form::SetCaption(const std::string& caption) {
+    m_caption = caption;
+    m_window->setWindowTitle(QString::fromStdString(runtime::Cp1252ToUtf8(caption)));
+    if (m_window->isVisible() && OnOffscreenPlatform())
+        user32::SetOffscreenWindowTitle(hWnd(), caption);
+}
+
+void Form::SetBorderStyle(BorderStyle style) { m_borderStyle = style; }
+void Form::SetControlBox(bool on) { m_controlBox = on; }
+void Form::SetMinMaxButtons(bool on) { m_minMaxButtons = on; }
+void Form::SetShowInTaskbar(bool on) { m_showInTaskbar = on; }
+
+void Form::SetBackColor(uint32_t rgb) {
+    QPalette palette = m_window->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgb(rgb & 0xFFFFFF));
+    m_window->setPalette(palette);
+}
+
+// The window keeps what it shows through its back colour and its controls' own images.
+void Form::SetAutoRedraw(bool /*on*/) {}
+
+void Form::SetClientSize(double widthTwips, double heightTwips) {
+    m_window->resize(std::max(1, ToPixels(widthTwips, TwipsX())),
+                     std::max(1, ToPixels(heightTwips, TwipsY())));
+}
+
+// Before the window has been shown, or without a window manager, Qt knows no frame: the
+// outer geometry is then the inner one.
+double Form::Left() const { return m_window->frameGeometry().x() * TwipsX(); }
+double Form::Top() const { return m_window->frameGeometry().y() * TwipsY(); }
+double Form::Width() const { return m_window->frameGeometry().width() * TwipsX(); }
+double Form::Height() const { return m_window->frameGeometry().height() * TwipsY(); }
+double Form::ScaleWidth() const { return m_window->width() * TwipsX(); }
+double Form::ScaleHeight() const { return m_window->height() * TwipsY(); }
+
+void Form::Move(double left, double top) {
+    m_window->move(ToPixels(left, TwipsX()), ToPixels(top, TwipsY()));
+}
+
+void Form::Move(double left, double top, double width, double height) {
+    const QRect frame = m_window->frameGeometry();
+    const QRect inner = m_window->geometry();
+    const int frameWidth = frame.width() - inner.width();
+    const int frameHeight = frame.height() - inner.height();
+    m_window->move(ToPixels(left, TwipsX()), ToPixels(top, TwipsY()));
+    m_window->resize(std::max(1, ToPixels(width, TwipsX()) - frameWidth),
+                     std::max(1, ToPixels(height, TwipsY()) - frameHeight));
+}
+
+void Form::Refresh() {
+    m_window->update();
+    for (Control* control : m_controls)
+        control->Widget()->update();
+}
+
+HWND Form::hWnd() const { return static_cast<HWND>(m_window->winId()); }
+bool Form::Visible() const { return m_window->isVisible(); }
+QWidget* Form::Widget() const { return m_window.get(); }
+
+void Form::AttachControl(Control* control) { m_controls.push_back(control); }
+
+void Form::DetachControl(Control* control) {
+    m_controls.erase(std::remove(m_controls.begin(), m_controls.end(), control),
+                     m_controls.end());
+}
+
+void Form::AttachTimer(Timer* timer) { m_timers.push_back(timer); }
+
+void Form::DetachTimer(Timer* timer) {
+    m_timers.erase(std::remove(m_timers.begin(), m_timers.end(), timer), m_timers.end());
+}
+
+void Form::StopTimers() {
+    for (Timer* timer : m_timers)
+        timer->Halt();
+}
+
+bool Form::CoversScreen() const {
+    const QScreen* screen = m_window->screen();
+    if (!screen)
+        return false;
+    return m_window->geometry().contains(screen->geometry());
+}
+
+void Form::ApplyWindowFlags(ShowMode mode) {
+    Qt::WindowFlags flags;
+    switch (m_borderStyle) {
+    case BorderStyle::None:
+        flags = (m_showInTaskbar ? Qt::Window : Qt::Tool) | Qt::FramelessWindowHint;
+        if (CoversScreen())
+            flags |= Qt::WindowStaysOnTopHint;
+        break;
+    case BorderStyle::FixedSingle:
+    case BorderStyle::FixedDialog:
+    case BorderStyle::Sizable:
+        flags = m_showInTaskbar ? (m_borderStyle == BorderStyle::Sizable ? Qt::Window : Qt::Dialog)
+                                : Qt::Tool;
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (m_controlBox) {
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (m_minMaxButtons)
+                flags |= Qt::WindowMinMaxButtonsHint;
+        }
+        break;
+    }
+    const QSize size = m_window->size();
+    const QPoint position = m_window->pos();
+    const bool moved = m_window->testAttribute(Qt::WA_Moved);
+    m_window->setWindowFlags(flags);
+    // Changing the flags re-creates the window: keep the geometry the form has set.
+    if (moved)
+        m_window->move(position);
+    m_window->resize(size);
+    if (m_borderStyle == BorderStyle::FixedSingle || m_borderStyle == BorderStyle::FixedDialog)
+        m_window->setFixedSize(size);
+    m_window->setWindowModality(mode == ShowMode::Modal ? Qt::ApplicationModal : Qt::NonModal);
+}
+
+// The first control in tab order that can take the focus gets it.
+void Form::FocusFirstControl() {
+    Control* first = nullptr;
+    std::vector<Control*> ordered;
+    for (Control* control : m_controls)
+        if (control->TabIndex() >= 0)
+            ordered.push_back(control);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](Control* a, Control* b) { return a->TabIndex() < b->TabIndex(); });
+    for (size_t i = 1; i < ordered.size(); ++i)
+        QWidget::setTabOrder(ordered[i - 1]->Widget(), ordered[i]->Widget());
+    for (Control* control : m_controls)
+        if (control->TabIndex() < 0)
+            ordered.push_back(control);
+    for (Control* control : ordered) {
+        if (control->TakesFocus() && control->Widget()->isVisibleTo(m_window.get()) &&
+            control->Widget()->isEnabled()) {
+            first = control;
+            break;
+        }
+    }
+    if (first)
+        first->Widget()->setFocus(Qt::TabFocusReason);
+    else
+        m_window->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void Form::ShowWindow(ShowMode mode) {
+    if (m_window->isVisible()) {
+        m_window->raise();
+        m_window->activateWindow();
+    } else {
+        ApplyWindowFlags(mode);
+        if (m_borderStyle == BorderStyle::None && CoversScreen()) {
+            // Without a window manager showFullScreen alone keeps the old size.
+            m_window->setGeometry(m_window->screen()->geometry());
+            m_window->showFullScreen();
+            m_fullScreenShown = true;
+        } else {
+            m_window->show();
+        }
+        m_window->raise();
+        m_window->activateWindow();
+        FocusFirstControl();
+        if (OnOffscreenPlatform())
+            user32::SetOffscreenWindowTitle(hWnd(), m_caption);
+        user32::RefreshGrabs();
+    }
+    if (mode != ShowMode::Modal || !m_loaded)
+        return;
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    loop.exec();
+    m_modalLoop = nullptr;
+}
+
+void Form::HideWindow() {
+    if (m_modalLoop)
+        m_modalLoop->quit();
+    if (!m_window->isVisible())
+        return;
+    const bool offscreen = OnOffscreenPlatform();
+    const HWND handle = offscreen ? hWnd() : 0;
+    m_window->hide();
+    m_fullScreenShown = false;
+    if (offscreen)
+        user32::DestroyOffscreenWindow(handle);
+}
+
+namespace detail {
+
+void Adopt(Form* form, Form** slot) {
+    form->SetLoaded(true);
+    Forms().loaded.push_back({form, slot});
+    if (slot)
+        *slot = form;
+}
+
+void FreeUnloaded() {
+    Registry& registry = Forms();
+    // Freeing a form may unload or free nothing else, but take the list first all the same.
+    std::vector<Form*> pending;
+    pending.swap(registry.unloaded);
+    for (Form* form : pending) {
+        if (form->InModalLoop())
+            registry.unloaded.push_back(form);
+        else
+            delete form;
+    }
+}
+
+} // namespace detail
+
+bool Unload(Form& form) {
+    if (!form.IsLoaded())
+        return true;
+    int16_t cancel = 0;
+    {
+        HandlerScope scope;
+        form.Form_Unload(cancel);
+    }
+    if (cancel != 0)
+        return false;
+    // The handler may have unloaded the form itself.
+    if (!form.IsLoaded())
+        return true;
+    Retire(form);
+    if (HandlerScope::Depth() == 0)
+        detail::FreeUnloaded();
+    return true;
+}
+
+int LoadedFormCount() { return static_cast<int>(Forms().loaded.size()); }
+
+void UnloadAllForTesting() {
+    while (!Forms().loaded.empty())
+        Retire(*Forms().loaded.back().form);
+    CloseMessageBoxes();
+    std::vector<Form*> pending;
+    pending.swap(Forms().unloaded);
+    for (Form* form : pending)
+        delete form;
+}
+
+} // namespace forms

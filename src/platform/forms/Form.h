@@ -3,13 +3,16 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+class QEventLoop;
 class QWidget;
 
 namespace forms {
 
 class Control;
 class FormWindow;
+class Timer;
 
 enum class BorderStyle { None, FixedSingle, Sizable, FixedDialog };
 enum class ShowMode { Modeless, Modal };
@@ -68,12 +71,38 @@ class Form {
     void HideWindow();
     bool IsLoaded() const { return m_loaded; }
     void SetLoaded(bool loaded) { m_loaded = loaded; }
+    // True once the form has been unloaded: its timers stay stopped from then on.
+    bool HasUnloaded() const { return m_unloaded; }
+    void MarkUnloaded() { m_unloaded = true; }
+    // True while Show(Modal) of this form waits: the object must not be freed then.
+    bool InModalLoop() const { return m_modalLoop != nullptr; }
+    // Controls and timers enrol themselves on construction and leave on destruction.
+    void AttachControl(Control* control);
+    void DetachControl(Control* control);
+    void AttachTimer(Timer* timer);
+    void DetachTimer(Timer* timer);
+    void StopTimers();
+    const std::vector<Control*>& Controls() const { return m_controls; }
+    // Twips per pixel of this form's screen.
+    static double TwipsX();
+    static double TwipsY();
 
   private:
     std::unique_ptr<FormWindow> m_window;
     std::string m_caption;
+    std::vector<Control*> m_controls;
+    std::vector<Timer*> m_timers;
+    QEventLoop* m_modalLoop = nullptr;
+    BorderStyle m_borderStyle = BorderStyle::Sizable;
+    bool m_controlBox = true;
+    bool m_minMaxButtons = true;
+    bool m_showInTaskbar = true;
     bool m_loaded = false;
+    bool m_unloaded = false;
     bool m_fullScreenShown = false;
+    void ApplyWindowFlags(ShowMode mode);
+    void FocusFirstControl();
+    bool CoversScreen() const;
 };
 
 } // namespace forms

@@ -11,6 +11,8 @@ template <class F> Form*& InstanceSlot() {
 }
 // Takes a new form into the list of loaded forms; slot is cleared when it unloads.
 void Adopt(Form* form, Form** slot);
+// Frees the forms that have unloaded; only called when no handler is running.
+void FreeUnloaded();
 } // namespace detail
 
 // The loaded instance of a form, or null.
@@ -19,13 +21,15 @@ template <class F> F* Instance() { return static_cast<F*>(detail::InstanceSlot<F
 // Load: creates the form when it is not loaded and runs Form_Load; it stays hidden.
 template <class F> F& Load() {
     Form*& slot = detail::InstanceSlot<F>();
-    if (!slot) {
-        F* form = new F();
-        detail::Adopt(form, &slot);
-        HandlerScope scope;
-        form->Form_Load();
-    }
-    return *static_cast<F*>(slot);
+    if (slot)
+        return *static_cast<F*>(slot);
+    // The form may unload itself in its load handler, which clears the slot; the object
+    // itself lives on until no handler runs.
+    F* form = new F();
+    detail::Adopt(form, &slot);
+    HandlerScope scope;
+    form->Form_Load();
+    return *form;
 }
 
 // Show: loads when needed, then shows. Modeless returns at once; Modal returns once the form

@@ -1,0 +1,53 @@
+#include "platform/forms/Label.h"
+
+#include "platform/runtime/CodePage.h"
+#include <QFont>
+#include <QLabel>
+
+namespace forms {
+
+namespace {
+
+QLabel* TextLabel(QWidget* widget) { return static_cast<QLabel*>(widget); }
+
+// A label shows "&&" as "&" and drops a single "&" (it marks an access key).
+QString Shown(const std::string& caption) {
+    const QString text = QString::fromStdString(runtime::Cp1252ToUtf8(caption));
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'&') {
+            if (i + 1 < text.size() && text.at(i + 1) == u'&')
+                shown += u'&', ++i;
+            continue;
+        }
+        shown += text.at(i);
+    }
+    return shown;
+}
+
+} // namespace
+
+Label::Label(Form& form) : Control(form, new QLabel()) {
+    QLabel* label = TextLabel(m_widget);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setFocusPolicy(Qt::NoFocus);
+}
+
+void Label::SetCaption(const std::string& caption) {
+    m_caption = caption;
+    TextLabel(m_widget)->setText(Shown(caption));
+}
+
+std::string Label::Caption() const { return m_caption; }
+
+void Label::SetFont(const std::string& family, double points, bool bold) {
+    QFont font(QString::fromStdString(runtime::Cp1252ToUtf8(family)));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    m_widget->setFont(font);
+}
+
+} // namespace forms

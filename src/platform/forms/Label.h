@@ -11,6 +11,9 @@ class Label : public Control {
     void SetCaption(const std::string& caption);
     std::string Caption() const;
     void SetFont(const std::string& family, double points, bool bold = false);
+
+  private:
+    std::string m_caption;
 };
 
 } // namespace forms

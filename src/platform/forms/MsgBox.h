@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+class QWidget;
+
 namespace forms {
 
 class Form;
@@ -15,5 +17,11 @@ int MsgBox(const std::string& text, int icon = 0, const std::string& title = {})
 
 // Closes every open message box (tests, and an owner that unloads).
 void CloseMessageBoxes();
+
+// Closes the open message boxes shown over owner's window (toolkit: an unloading form).
+void CloseMessageBoxesOf(const QWidget* owner);
+
+// Number of open message boxes (tests).
+int OpenMessageBoxCount();
 
 } // namespace forms

@@ -1,11 +1,15 @@
 #pragma once
 #include "platform/forms/Control.h"
 #include <QImage>
+#include <QRegion>
 #include <memory>
+
+class QPainter;
 
 namespace forms {
 
 class PictureSurface;
+class PictureWidget;
 
 // PictureBox: a picture, pixel scale, auto size, kept image (AutoRedraw) or drawing straight
 // on the screen, visibility, z-order and a device context.
@@ -36,6 +40,10 @@ class PictureBox : public Control {
     // The kept image (AutoRedraw on), for tests and the toolkit.
     const QImage& Image() const { return m_image; }
 
+  protected:
+    bool PixelScale() const override { return m_pixelScale; }
+    void Resized() override;
+
   private:
     QImage m_picture;
     QImage m_image;
@@ -43,8 +51,13 @@ class PictureBox : public Control {
     uint32_t m_backColor = 0xFFFFFF;
     bool m_autoRedraw = false;
     bool m_autoSize = false;
+    bool m_pixelScale = false;
+    bool m_border = false;
     void Rebuild();
+    void TakePicture(QImage picture);
+    void Paint(QPainter& painter, const QRegion& region);
     friend class PictureSurface;
+    friend class PictureWidget;
 };
 
 } // namespace forms

@@ -12,6 +12,9 @@ class TextBox : public Control {
     void SetText(const std::string& text);
     std::string Text() const;
     void SetPasswordChar(char c); // 0: none
+
+  protected:
+    void TakeChangedKey(int16_t keyAscii) override;
 };
 
 } // namespace forms

@@ -21,7 +21,11 @@ class Timer {
 
     std::function<void()> OnTimer;
 
+    // Stops the timer for good: its form has unloaded (toolkit).
+    void Halt();
+
   private:
+    Form& m_form;
     std::unique_ptr<QTimer> m_timer;
     int m_interval = 0;
     bool m_enabled = true;

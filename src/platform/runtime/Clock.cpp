@@ -39,7 +39,9 @@ float Timer() {
     return value;
 }
 
-void SetClockForTesting(std::function<float()> clock) { InjectedClock() = std::move(clock); }
+void SetClockForTesting(std::function<float()> clock) {
+    InjectedClock() = std::move(clock);
+}
 
 std::string DateText() {
     return ToCodePage(QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));

@@ -75,8 +75,7 @@ size_t DecodeUtf8(std::string_view text, size_t position, char32_t& character) {
             return 0;
         character = (character << 6) | (next & 0x3F);
     }
-    if (character < minimum || character > 0x10FFFF ||
-        (character >= 0xD800 && character <= 0xDFFF))
+    if (character < minimum || character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF))
         return 0;
     return length;
 }

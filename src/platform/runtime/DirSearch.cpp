@@ -38,7 +38,8 @@ bool Matches(const QString& pattern, const QString& name) {
 } // namespace
 
 // Dir: the folder part is a Windows path (mapped onto the host); the last component is the
-// pattern. "*.*" and an empty last component match every file, as on Windows. Folders are not
+// pattern. An empty last component matches every file, and a trailing ".*" also
+// matches names without a dot, as on Windows. Folders are not
 // found; files are taken in name order so that the answer does not depend on the file system.
 // A host name with no spelling in the code page is skipped: the program could not name it.
 std::string Dir(std::string_view windowsPattern) {
@@ -58,15 +59,20 @@ std::string Dir(std::string_view windowsPattern) {
 
     std::string patternUtf8 = Cp1252ToUtf8(last);
     QString pattern = QString::fromUtf8(patternUtf8.data(), qsizetype(patternUtf8.size()));
-    if (pattern.isEmpty() || pattern == u"*.*")
+    if (pattern.isEmpty())
         pattern = QStringLiteral("*");
+    // A trailing ".*" also matches a name with no extension at all ("*.*" matches "README").
+    QString withoutExtension;
+    if (pattern.endsWith(QStringLiteral(".*")))
+        withoutExtension = pattern.chopped(2);
 
     std::error_code error;
     std::filesystem::directory_iterator entries(MapWindowsPath(folder), error);
     if (error)
         return {};
     std::vector<std::string> found;
-    for (auto end = std::filesystem::directory_iterator(); entries != end; entries.increment(error)) {
+    for (auto end = std::filesystem::directory_iterator(); entries != end;
+         entries.increment(error)) {
         if (error)
             break;
         std::error_code typeError;
@@ -77,7 +83,8 @@ std::string Dir(std::string_view windowsPattern) {
         if (Cp1252ToUtf8(name) != hostName)
             continue;
         QString hostText = QString::fromUtf8(hostName.data(), qsizetype(hostName.size()));
-        if (Matches(pattern, hostText))
+        if (Matches(pattern, hostText) || (!withoutExtension.isNull() && !hostText.contains(u'.') &&
+                                           Matches(withoutExtension, hostText)))
             found.push_back(std::move(name));
     }
     if (found.empty())

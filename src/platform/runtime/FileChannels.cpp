@@ -91,24 +91,44 @@ std::filesystem::path PrepareOpen(int n, std::string_view windowsPath) {
     return hostPath;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
-// Steps over the separator that ends an item: a comma, CR LF, LF or a lone CR.
-void SkipSeparator(Channel& channel) {
-    const std::string& text = channel.input;
-    size_t& position = channel.position;
-    if (position >= text.size())
-        return;
-    if (text[position] == ',' || text[position] == '\n') {
+// Steps over one line end: CR LF, LF or a lone CR.
+void SkipLineEnd(const std::string& text, size_t& position) {
+    if (position < text.size() && text[position] == '\n') {
         ++position;
-    } else if (text[position] == '\r') {
+    } else if (position < text.size() && text[position] == '\r') {
         ++position;
         if (position < text.size() && text[position] == '\n')
             ++position;
     }
 }
 
-bool IsSeparator(char c) { return c == ',' || c == '\r' || c == '\n'; }
+// Steps over the separator that ends an item: a comma or a line end. A comma that ends its
+// line takes the line end with it, so items may be wrapped after a comma without an empty
+// item appearing between the lines.
+void SkipSeparator(Channel& channel) {
+    const std::string& text = channel.input;
+    size_t& position = channel.position;
+    if (position < text.size() && text[position] == ',') {
+        ++position;
+        size_t after = position;
+        while (after < text.size() && IsBlank(text[after]))
+            ++after;
+        if (after < text.size() && (text[after] == '\r' || text[after] == '\n')) {
+            position = after;
+            SkipLineEnd(text, position);
+        }
+        return;
+    }
+    SkipLineEnd(text, position);
+}
+
+bool IsSeparator(char c) {
+    return c == ',' || c == '\r' || c == '\n';
+}
 
 } // namespace
 

@@ -25,9 +25,9 @@ class Reader {
 
   private:
     void SkipBlanks() {
-        while (m_position < m_text.size() &&
-               (m_text[m_position] == ' ' || m_text[m_position] == '\t' ||
-                m_text[m_position] == '\n'))
+        while (
+            m_position < m_text.size() &&
+            (m_text[m_position] == ' ' || m_text[m_position] == '\t' || m_text[m_position] == '\n'))
             ++m_position;
     }
 
@@ -35,7 +35,9 @@ class Reader {
     size_t m_position = 0;
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int HexDigitValue(char c) {
     if (c >= '0' && c <= '9')
@@ -47,7 +49,9 @@ int HexDigitValue(char c) {
     return -1;
 }
 
-int OctalDigitValue(char c) { return (c >= '0' && c <= '7') ? c - '0' : -1; }
+int OctalDigitValue(char c) {
+    return (c >= '0' && c <= '7') ? c - '0' : -1;
+}
 
 // "&H" / "&O" digits. A value that fits 16 bits (up to &HFFFF, &O177777; leading zeros do not
 // count) is a 16-bit signed number, so &HFFFF is -1; a larger one is a 32-bit signed number,
@@ -56,7 +60,8 @@ int OctalDigitValue(char c) { return (c >= '0' && c <= '7') ? c - '0' : -1; }
 double ReadRadix(Reader& reader, int bitsPerDigit) {
     uint64_t value = 0;
     for (;;) {
-        int digit = bitsPerDigit == 4 ? HexDigitValue(reader.Peek()) : OctalDigitValue(reader.Peek());
+        int digit =
+            bitsPerDigit == 4 ? HexDigitValue(reader.Peek()) : OctalDigitValue(reader.Peek());
         if (digit < 0)
             break;
         uint64_t next = (value << bitsPerDigit) | static_cast<uint64_t>(digit);
@@ -76,7 +81,9 @@ double ReadRadix(Reader& reader, int bitsPerDigit) {
 double ConvertDecimal(const std::string& clean) {
     static locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     // Adding 0 turns -0 (from "-0" or an underflow) into 0: no number reads as minus zero.
-    return strtod_l(clean.c_str(), nullptr, cLocale) + 0.0;
+    double value =
+        cLocale ? strtod_l(clean.c_str(), nullptr, cLocale) : std::strtod(clean.c_str(), nullptr);
+    return value + 0.0;
 }
 
 } // namespace

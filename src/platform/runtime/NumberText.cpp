@@ -7,6 +7,8 @@ std::string NumberTextWithSign(int32_t value) {
     return value < 0 ? text : " " + text;
 }
 
-std::string NumberText(int32_t value) { return std::to_string(value); }
+std::string NumberText(int32_t value) {
+    return std::to_string(value);
+}
 
 } // namespace runtime

@@ -36,6 +36,8 @@ void Randomize() {
     g_seed = (mixed << 8) | (g_seed & 0xFF);
 }
 
-void ResetRandom() { g_seed = StartSeed; }
+void ResetRandom() {
+    g_seed = StartSeed;
+}
 
 } // namespace runtime

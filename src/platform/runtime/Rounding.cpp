@@ -43,12 +43,20 @@ double RoundHalfEven(double value) {
     return std::fmod(whole, 2.0) == 0.0 ? whole : whole + 1.0;
 }
 
-std::optional<int16_t> RoundToInt16(double value) { return RoundToWidth<int16_t>(value); }
+std::optional<int16_t> RoundToInt16(double value) {
+    return RoundToWidth<int16_t>(value);
+}
 
-std::optional<int32_t> RoundToInt32(double value) { return RoundToWidth<int32_t>(value); }
+std::optional<int32_t> RoundToInt32(double value) {
+    return RoundToWidth<int32_t>(value);
+}
 
-int16_t RoundToInt16Saturated(double value) { return RoundToWidthSaturated<int16_t>(value); }
+int16_t RoundToInt16Saturated(double value) {
+    return RoundToWidthSaturated<int16_t>(value);
+}
 
-int32_t RoundToInt32Saturated(double value) { return RoundToWidthSaturated<int32_t>(value); }
+int32_t RoundToInt32Saturated(double value) {
+    return RoundToWidthSaturated<int32_t>(value);
+}
 
 } // namespace runtime

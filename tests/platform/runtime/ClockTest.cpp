@@ -25,8 +25,9 @@ TEST_F(ClockTest, InjectedClockAndBack) {
     EXPECT_GE(timer, 0.0f);
     EXPECT_LT(timer, 86400.0f);
     // Midnight may fall between the two reads; otherwise they are within a second.
-    if (timer >= before)
+    if (timer >= before) {
         EXPECT_LT(timer - before, 1.0f);
+    }
 }
 
 TEST_F(ClockTest, DateAndTimeInTheShortForms) {

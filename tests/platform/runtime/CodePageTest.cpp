@@ -11,8 +11,9 @@ TEST(CodePage, EveryByteSurvivesARoundTrip) {
         std::string text(1, static_cast<char>(byte));
         std::string utf8 = runtime::Cp1252ToUtf8(text);
         EXPECT_EQ(runtime::Utf8ToCp1252(utf8), text) << "byte " << byte;
-        if (byte >= 0x80)
+        if (byte >= 0x80) {
             EXPECT_GE(utf8.size(), 2u) << "byte " << byte << " must be encoded";
+        }
     }
 }
 
@@ -22,20 +23,13 @@ TEST(CodePage, CharactersOfTheHighBytes) {
         std::string cp1252;
         std::string utf8;
     } cases[] = {
-        {"euro", "\x80", "\u20AC"},
-        {"undefined 0x81", "\x81", "\u0081"},
-        {"undefined 0x8D", "\x8D", "\u008D"},
-        {"undefined 0x8F", "\x8F", "\u008F"},
-        {"undefined 0x90", "\x90", "\u0090"},
-        {"undefined 0x9D", "\x9D", "\u009D"},
-        {"S caron", "\x8A", "\u0160"},
-        {"quotes", "\x93\x94", "\u201C\u201D"},
-        {"trade mark", "\x99", "\u2122"},
-        {"Y diaeresis", "\x9F", "\u0178"},
-        {"no-break space", "\xA0", "\u00A0"},
-        {"e acute", "\xE9", "\u00E9"},
-        {"y diaeresis", "\xFF", "\u00FF"},
-        {"mixed", "Caf\xE9 \x80 5", "Caf\u00E9 \u20AC 5"},
+        {"euro", "\x80", "\u20AC"},           {"undefined 0x81", "\x81", "\u0081"},
+        {"undefined 0x8D", "\x8D", "\u008D"}, {"undefined 0x8F", "\x8F", "\u008F"},
+        {"undefined 0x90", "\x90", "\u0090"}, {"undefined 0x9D", "\x9D", "\u009D"},
+        {"S caron", "\x8A", "\u0160"},        {"quotes", "\x93\x94", "\u201C\u201D"},
+        {"trade mark", "\x99", "\u2122"},     {"Y diaeresis", "\x9F", "\u0178"},
+        {"no-break space", "\xA0", "\u00A0"}, {"e acute", "\xE9", "\u00E9"},
+        {"y diaeresis", "\xFF", "\u00FF"},    {"mixed", "Caf\xE9 \x80 5", "Caf\u00E9 \u20AC 5"},
     };
     for (const auto& row : cases) {
         EXPECT_EQ(runtime::Cp1252ToUtf8(row.cp1252), row.utf8) << row.name;

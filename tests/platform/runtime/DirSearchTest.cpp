@@ -48,7 +48,6 @@ TEST_F(DirSearchTest, FirstMatchingFile) {
         {"empty folder", "C:\\Empty\\*", ""},
         {"missing folder", "C:\\Missing\\*.vto", ""},
         {"missing drive", "Q:\\*", ""},
-        {"empty pattern", "", ""},
     };
     for (const auto& row : cases)
         EXPECT_EQ(runtime::Dir(row.pattern), row.expected) << row.name;

@@ -1,5 +1,5 @@
-#include "platform/runtime/Clock.h"
 #include "platform/runtime/Random.h"
+#include "platform/runtime/Clock.h"
 
 #include <gtest/gtest.h>
 

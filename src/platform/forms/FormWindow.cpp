@@ -1,0 +1,116 @@
+#include "platform/forms/FormWindow.h"
+
+#include "platform/forms/CommandButton.h"
+#include "platform/forms/Control.h"
+#include "platform/forms/Events.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/InputCodes.h"
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QFont>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace forms {
+
+FormWindow::FormWindow(Form& form) : m_form(form) {
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setMouseTracking(true);
+    setAutoFillBackground(true);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+}
+
+void FormWindow::SetDefaultButton(CommandButton* button, bool on) {
+    if (on)
+        m_defaultButton = button;
+    else if (m_defaultButton == button)
+        m_defaultButton = nullptr;
+}
+
+void FormWindow::SetCancelButton(CommandButton* button, bool on) {
+    if (on)
+        m_cancelButton = button;
+    else if (m_cancelButton == button)
+        m_cancelButton = nullptr;
+}
+
+bool FormWindow::HandleDefaultKeys(const QKeyEvent& event) {
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    CommandButton* button = nullptr;
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
+        button = m_defaultButton;
+    else if (event.key() == Qt::Key_Escape)
+        button = m_cancelButton;
+    if (!button || !button->Widget()->isEnabled())
+        return false;
+    static_cast<QAbstractButton*>(button->Widget())->click();
+    return true;
+}
+
+// A close request from the window system or the close button unloads the form; a cancelled
+// unload keeps the window open. The scope keeps the form alive until Qt is done with the
+// event.
+void FormWindow::closeEvent(QCloseEvent* event) {
+    HandlerScope scope;
+    if (!m_form.IsLoaded()) {
+        event->accept();
+        return;
+    }
+    if (Unload(m_form))
+        event->accept();
+    else
+        event->ignore();
+}
+
+// Keys reach the window when it has the focus itself, or when a control did not take them.
+// A control with its own KeyPress handler has had the key already.
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+    if (HandleDefaultKeys(*event))
+        return;
+    QWidget* focus = focusWidget();
+    for (Control* control : m_form.Controls()) {
+        if (control->Widget() == focus && control->KeyPress) {
+            event->ignore();
+            return;
+        }
+    }
+    const int code = KeyAsciiOf(*event);
+    if (code < 0) {
+        event->ignore();
+        return;
+    }
+    int16_t keyAscii = static_cast<int16_t>(code);
+    HandlerScope scope;
+    m_form.Form_KeyPress(keyAscii);
+}
+
+bool FormWindow::OverFormItself(const QPointF& position) const {
+    return rect().contains(position.toPoint()) && !childAt(position.toPoint());
+}
+
+void FormWindow::mousePressEvent(QMouseEvent* event) {
+    m_pressed = OverFormItself(event->position());
+}
+
+void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = m_pressed && OverFormItself(event->position());
+    m_pressed = false;
+    if (!click)
+        return;
+    HandlerScope scope;
+    m_form.Form_Click();
+}
+
+void FormWindow::mouseMoveEvent(QMouseEvent* event) {
+    // Moves over a control belong to the control; they arrive here only as propagation.
+    if (!OverFormItself(event->position()))
+        return;
+    HandlerScope scope;
+    m_form.Form_MouseMove(ButtonMask(event->buttons()), ShiftMask(event->modifiers()),
+                          static_cast<float>(event->position().x() * Form::TwipsX()),
+                          static_cast<float>(event->position().y() * Form::TwipsY()));
+}
+
+} // namespace forms

@@ -1,0 +1,37 @@
+#pragma once
+#include <QWidget>
+
+namespace forms {
+
+class CommandButton;
+class Form;
+
+// The top-level window of a form: paints the back colour and passes the form's own events
+// (click, key press, mouse move over the form itself, a close request) to the form.
+class FormWindow : public QWidget {
+  public:
+    explicit FormWindow(Form& form);
+    Form& Owner() const { return m_form; }
+
+    // Enter and Esc anywhere on the form click these buttons (none by default).
+    void SetDefaultButton(CommandButton* button, bool on);
+    void SetCancelButton(CommandButton* button, bool on);
+    // Enter or Esc for the default or cancel button: true when one was clicked.
+    bool HandleDefaultKeys(const QKeyEvent& event);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+  private:
+    Form& m_form;
+    CommandButton* m_defaultButton = nullptr;
+    CommandButton* m_cancelButton = nullptr;
+    bool m_pressed = false;
+    bool OverFormItself(const QPointF& position) const;
+};
+
+} // namespace forms
