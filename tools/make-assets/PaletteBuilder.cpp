@@ -50,8 +50,10 @@ int distance(const Rgb8& a, const int b[3]) {
 std::array<Rgb8, 256> PaletteBuilder::build() const {
     std::vector<Entry> all;
     for (const auto& [k, count] : m_counts) {
-        if (std::find_if(m_fixed.begin(), m_fixed.end(),
-                         [k](const Rgb8& c) { return key(c) == k; }) != m_fixed.end()) {
+        const uint32_t colourKey = k;
+        if (std::find_if(m_fixed.begin(), m_fixed.end(), [colourKey](const Rgb8& c) {
+                return key(c) == colourKey;
+            }) != m_fixed.end()) {
             continue;
         }
         all.push_back({{int(k >> 16), int((k >> 8) & 0xFF), int(k & 0xFF)}, count});

@@ -26,7 +26,7 @@ class Random {
 // the nearest and second-nearest points are about equally far.
 class CellLayer {
   public:
-    CellLayer(int across, int down, uint32_t seed) : m_across(across), m_down(down) {
+    CellLayer(int across, int down, uint32_t seed) {
         Random random(seed);
         const double cellWidth = double(WaterPainter::TileWidth) / across;
         const double cellHeight = double(WaterPainter::TileHeight) / down;
@@ -59,8 +59,6 @@ class CellLayer {
     }
 
   private:
-    int m_across;
-    int m_down;
     std::vector<double> m_x;
     std::vector<double> m_y;
 };
