@@ -2,11 +2,11 @@
 # The command line end to end: switches that start nothing end at once with no window, every
 # start writes one trace record when tracing is on, no display gives one clear line, and a
 # second full-screen start while one is running ends at once.
-# Usage: test_cmdline.sh <glisk> [folder of the helper clients]
+# Usage: test_cmdline.sh <glisk> [x11_titled_window helper program]
 set -u
 source "$(dirname "$0")/lib.sh"
 GLISK=$1
-HELPERS=${2:-$(dirname "$1")/tests/e2e}
+TITLED_WINDOW=${2:-$(dirname "$1")/tests/e2e/x11_titled_window}
 SKIPPED=0
 
 e2e_setup
@@ -45,8 +45,8 @@ check "no display: one clear line" \
 
 # Single instance: a window of another program titled "vistaro running" stands for a run
 # that is going on; a second /s ends at once and leaves it alone.
-if [[ -x $HELPERS/x11_titled_window ]]; then
-    start_background "$HELPERS/x11_titled_window" "vistaro running"
+if [[ -x $TITLED_WINDOW ]]; then
+    start_background "$TITLED_WINDOW" "vistaro running"
     if wait_for_window_titled "vistaro running"; then
         run_glisk /s
         check "/s while a run is going on ends at once (status $RUN_STATUS, ${RUN_SECONDS}s)" \
@@ -56,7 +56,7 @@ if [[ -x $HELPERS/x11_titled_window ]]; then
         fail "the helper window \"vistaro running\" did not appear"
     fi
 else
-    echo "skip - single instance: no helper client at $HELPERS/x11_titled_window"
+    echo "skip - single instance: no helper client at $TITLED_WINDOW"
     SKIPPED=1
 fi
 
