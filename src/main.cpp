@@ -1,8 +1,9 @@
 // Process entry: the command-line text, the application, Main, then the toolkit loop.
+#include "startup/Main.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Events.h"
 #include "platform/runtime/CodePage.h"
-#include "startup/Main.h"
+#include "platform/runtime/RuntimeError.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -53,6 +54,14 @@ int main(int argc, char** argv) {
 
     forms::App::SetTitle(AppTitle);
     forms::App::SetCommand(command);
-    Main();
-    return forms::RunUntilLastFormUnloads();
+    // A run-time error that nothing handled ends the program with its number and text
+    // rather than an abort.
+    try {
+        Main();
+        return forms::RunUntilLastFormUnloads();
+    } catch (const runtime::RuntimeError& error) {
+        std::fprintf(stderr, "glisk: run-time error %d: %s\n", error.Number(),
+                     error.Description().c_str());
+        return 1;
+    }
 }

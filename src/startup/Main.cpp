@@ -35,7 +35,9 @@ int32_t HandleNumber(const std::string& handleText) {
     return runtime::RoundToInt32(runtime::Val(handleText)).value_or(0);
 }
 
-void ShowSaver() { forms::Show<saver>(); }
+void ShowSaver() {
+    forms::Show<saver>();
+}
 
 void Main() {
     RunState.TwipsPerPixelX = runtime::RoundToInt16Saturated(forms::Screen::TwipsPerPixelX());

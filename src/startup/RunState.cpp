@@ -2,4 +2,6 @@
 
 RunStateRecord RunState;
 
-void ResetRunState() { RunState = RunStateRecord{}; }
+void ResetRunState() {
+    RunState = RunStateRecord{};
+}

@@ -54,8 +54,7 @@ std::string ReadRegString(HKEY root, const std::string& subKey, const std::strin
     DWORD type = REG_NONE;
     DWORD size = sizeof buffer;
     std::string result;
-    if (RegQueryValueExA(key, valueName.c_str(), nullptr, &type, buffer, &size) ==
-        ERROR_SUCCESS) {
+    if (RegQueryValueExA(key, valueName.c_str(), nullptr, &type, buffer, &size) == ERROR_SUCCESS) {
         std::string text(reinterpret_cast<const char*>(buffer), sizeof buffer);
         if (type == REG_DWORD)
             text = DwordText(buffer);

@@ -43,12 +43,18 @@ TEST(Main, CommandLineTable) {
     // Nothing of these loads a form yet: the settings dialog, the preview and the
     // change-password dialog come with their own subsystems.
     const Row rows[] = {
-        {"", 0},           {"/c", 0},          {"/C", 0},          {"/c:1234", 0},
-        {"/Cxyz", 0},      {"/p 1234", 1234},  {"/P", 0},          {"/p:1234", 0},
-        {"/pxyz", 0},      {"/p 12 34", 1234}, {"/p 12.5", 12},    {"/p 13.5", 14},
-        {"/p -7", -7},     {"/p 1234abc", 1234}, {"/p &H1A", 26},  {"/p 010", 10},
-        {"/p 0x1A", 0},    {"/P 99999999999", 0}, {"/a 1234", 1234}, {"/A", 0},
-        {"/x", 0},         {"/", 0},           {"x", 0},           {"-s", 0},
+        {"", 0},           {"/c", 0},
+        {"/C", 0},         {"/c:1234", 0},
+        {"/Cxyz", 0},      {"/p 1234", 1234},
+        {"/P", 0},         {"/p:1234", 0},
+        {"/pxyz", 0},      {"/p 12 34", 1234},
+        {"/p 12.5", 12},   {"/p 13.5", 14},
+        {"/p -7", -7},     {"/p 1234abc", 1234},
+        {"/p &H1A", 26},   {"/p 010", 10},
+        {"/p 0x1A", 0},    {"/P 99999999999", 0},
+        {"/a 1234", 1234}, {"/A", 0},
+        {"/x", 0},         {"/", 0},
+        {"x", 0},          {"-s", 0},
         {" /s", 0},
     };
     size_t runs = 0;
@@ -61,8 +67,8 @@ TEST(Main, CommandLineTable) {
         ++runs;
         const std::string name = std::string("command \"") + row.command + "\"";
         const char first = row.command[0], second = first ? row.command[1] : 0;
-        const bool takesHandle = first == '/' && (second == 'p' || second == 'P' ||
-                                                  second == 'a' || second == 'A');
+        const bool takesHandle =
+            first == '/' && (second == 'p' || second == 'P' || second == 'a' || second == 'A');
         EXPECT_EQ(RunState.ParentWindow, takesHandle ? row.parentWindow : 555) << name;
         EXPECT_EQ(Settings.IniPath, "C:\\WINDOWS\\glisksav.ini") << name;
         EXPECT_EQ(Settings.GliskCount, 3) << name;
@@ -78,7 +84,9 @@ TEST(Main, CommandLineTable) {
     forms::App::SetCommand("");
 }
 
-TEST(Main, WindowsDirEndsInBackslash) { EXPECT_EQ(WindowsDir(), "C:\\Windows\\"); }
+TEST(Main, WindowsDirEndsInBackslash) {
+    EXPECT_EQ(WindowsDir(), "C:\\Windows\\");
+}
 
 TEST(Main, NoWindowTitledSeesAnyTopLevelWindow) {
     EXPECT_EQ(NoWindowTitled(RunningCaption), -1);

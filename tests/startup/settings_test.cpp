@@ -80,18 +80,12 @@ TEST_F(SettingsTest, NumbersAreParsedRoundedAndSaturated) {
         int16_t expected;
     };
     const Row rows[] = {
-        {"blank before digits", " 5", 5},
-        {"plain", "20", 20},
-        {"trailing letters", "12abc", 12},
-        {"letters", "abc", 0},
-        {"empty value is not the default", "", 0},
-        {"half rounds to even up", "3.5", 4},
-        {"half rounds to even down", "2.5", 2},
-        {"negative", "-1", -1},
-        {"blank inside the digits", "1 0", 10},
-        {"hex", "&HFFFF", -1},
-        {"too large saturates", "99999", 32767},
-        {"too small saturates", "-99999", -32768},
+        {"blank before digits", " 5", 5},          {"plain", "20", 20},
+        {"trailing letters", "12abc", 12},         {"letters", "abc", 0},
+        {"empty value is not the default", "", 0}, {"half rounds to even up", "3.5", 4},
+        {"half rounds to even down", "2.5", 2},    {"negative", "-1", -1},
+        {"blank inside the digits", "1 0", 10},    {"hex", "&HFFFF", -1},
+        {"too large saturates", "99999", 32767},   {"too small saturates", "-99999", -32768},
         {"beyond a double", "1E999", 32767},
     };
     for (const Row& row : rows) {
@@ -109,8 +103,8 @@ TEST_F(SettingsTest, ErrorTraceSwitchesOnOnlyForValuesBeginningWithOn) {
         int16_t expected;
     };
     const Row rows[] = {
-        {"lower case", "on", -1},   {"online", "ONLINE", -1}, {"mixed case", "On", -1},
-        {"one letter", "O", 0},     {"off", "OFF", 0},        {"empty", "", 0},
+        {"lower case", "on", -1},    {"online", "ONLINE", -1}, {"mixed case", "On", -1},
+        {"one letter", "O", 0},      {"off", "OFF", 0},        {"empty", "", 0},
         {"quoted on", "\"on\"", -1}, {"on later", "xon", 0},
     };
     for (const Row& row : rows) {

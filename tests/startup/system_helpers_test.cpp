@@ -22,8 +22,8 @@ TEST(CursorHelpers, StepTheCounterUntilHiddenOrShown) {
         int end;
     };
     const Row rows[] = {
-        {"hide from 2", 2, HideCursor, -1},      {"hide from 0", 0, HideCursor, -1},
-        {"hide from -1", -1, HideCursor, -2},    {"restore from -3", -3, RestoreCursor, 0},
+        {"hide from 2", 2, HideCursor, -1},        {"hide from 0", 0, HideCursor, -1},
+        {"hide from -1", -1, HideCursor, -2},      {"restore from -3", -3, RestoreCursor, 0},
         {"restore from -1", -1, RestoreCursor, 0}, {"restore from 0", 0, RestoreCursor, 1},
     };
     for (const Row& row : rows) {

@@ -4,6 +4,7 @@
 #include "platform/forms/FormWindow.h"
 #include "platform/runtime/CodePage.h"
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QPushButton>
 
 namespace forms {
@@ -35,8 +36,12 @@ CommandButton::CommandButton(Form& form) : Control(form, new Button()) {
 }
 
 // "&" before a letter marks the access key (Alt+letter); "&&" is a plain "&", as in Qt.
+// The form's window handles the access key itself (the same way on every platform): the
+// shortcut Qt would make from the caption is dropped, so that a key never clicks twice.
 void CommandButton::SetCaption(const std::string& caption) {
-    PushButton(m_widget)->setText(QString::fromStdString(runtime::Cp1252ToUtf8(caption)));
+    QPushButton* button = PushButton(m_widget);
+    button->setText(QString::fromStdString(runtime::Cp1252ToUtf8(caption)));
+    button->setShortcut(QKeySequence());
 }
 
 std::string CommandButton::Caption() const {

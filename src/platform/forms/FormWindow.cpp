@@ -35,8 +35,41 @@ void FormWindow::SetCancelButton(CommandButton* button, bool on) {
         m_cancelButton = nullptr;
 }
 
+namespace {
+
+// The access key of a caption: the character after a single "&", upper-cased; 0 if none.
+char16_t AccessKeyOf(const QString& caption) {
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption.at(i) != u'&')
+            continue;
+        if (caption.at(i + 1) != u'&')
+            return caption.at(i + 1).toUpper().unicode();
+        ++i;
+    }
+    return 0;
+}
+
+} // namespace
+
 bool FormWindow::HandleDefaultKeys(const QKeyEvent& event) {
-    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    const Qt::KeyboardModifiers modifiers =
+        event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
+                             Qt::MetaModifier);
+    // Alt with a button's access key clicks that button.
+    if (modifiers == Qt::AltModifier && event.key() >= Qt::Key_Space &&
+        event.key() <= Qt::Key_AsciiTilde) {
+        const char16_t key = QChar(static_cast<char16_t>(event.key())).toUpper().unicode();
+        for (Control* control : m_form.Controls()) {
+            auto* button = qobject_cast<QAbstractButton*>(control->Widget());
+            if (button && button->isVisible() && button->isEnabled() &&
+                AccessKeyOf(button->text()) == key) {
+                button->click();
+                return true;
+            }
+        }
+        return false;
+    }
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
     CommandButton* button = nullptr;
     if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)

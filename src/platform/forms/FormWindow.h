@@ -16,7 +16,8 @@ class FormWindow : public QWidget {
     // Enter and Esc anywhere on the form click these buttons (none by default).
     void SetDefaultButton(CommandButton* button, bool on);
     void SetCancelButton(CommandButton* button, bool on);
-    // Enter or Esc for the default or cancel button: true when one was clicked.
+    // Enter or Esc for the default or cancel button, Alt and a button's access key: true
+    // when a button was clicked.
     bool HandleDefaultKeys(const QKeyEvent& event);
 
   protected:

@@ -110,7 +110,8 @@ std::filesystem::path MapWindowsPath(std::string_view windowsPath) {
         start = end + 1;
     }
 
-    std::filesystem::path result = PrefixDir() / (std::string("drive_") + drive);
+    const std::filesystem::path driveFolder = PrefixDir() / (std::string("drive_") + drive);
+    std::filesystem::path result = driveFolder;
     bool matching = true;
     for (const std::string& component : components) {
         if (matching) {
@@ -120,6 +121,14 @@ std::filesystem::path MapWindowsPath(std::string_view windowsPath) {
                 continue;
             }
             matching = false; // below a missing entry nothing else can exist
+            // The Windows directory keeps its own spelling when it is made, whatever case
+            // the path that makes it uses (the program upper-cases it).
+            if (drive == 'c' && result == driveFolder &&
+                QString::fromUtf8(component.data(), qsizetype(component.size()))
+                        .compare(QLatin1String("Windows"), Qt::CaseInsensitive) == 0) {
+                result /= "Windows";
+                continue;
+            }
         }
         result /= component;
     }

@@ -117,6 +117,36 @@ std::vector<int32_t>& RowMap() {
     return map;
 }
 
+// Whole-number widening: each source pixel becomes Factor destination pixels. A loop the
+// compiler can vectorise, where the general gather cannot be.
+template <int Factor>
+void ReplicateRow(uint32_t* out, const uint32_t* in, size_t groups) {
+    for (size_t j = 0; j < groups; ++j) {
+        const uint32_t value = in[j];
+        for (int k = 0; k < Factor; ++k)
+            out[j * Factor + k] = value;
+    }
+}
+
+using RowReplicator = void (*)(uint32_t*, const uint32_t*, size_t);
+
+RowReplicator ReplicatorFor(int64_t factor) {
+    switch (factor) {
+    case 2: return ReplicateRow<2>;
+    case 3: return ReplicateRow<3>;
+    case 4: return ReplicateRow<4>;
+    case 5: return ReplicateRow<5>;
+    case 6: return ReplicateRow<6>;
+    case 8: return ReplicateRow<8>;
+    default: return nullptr;
+    }
+}
+
+void GatherRow(uint32_t* out, const uint32_t* in, const int32_t* map, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        out[i] = in[map[i]];
+}
+
 bool StretchSizesValid(const Rect& srcRect, const Rect& destRect) {
     for (int side : {srcRect.width, srcRect.height, destRect.width, destRect.height})
         if (side <= 0 || side > MaximumStretchSide)
@@ -166,6 +196,17 @@ Rect StretchPixels(const Surface& src, const Rect& srcRect, uint32_t* destBits, 
     const size_t count = endColumn - firstColumn;
     const size_t rowBytes = count * sizeof(uint32_t);
     const bool oneToOne = srcRect.width == destRect.width;
+    // With a whole-number factor, (2i + 1) w / (2 k w) is i / k: runs of k equal pixels,
+    // the first run cut short where the clip starts inside one.
+    const int64_t factor = destRect.width % srcRect.width == 0 ? destRect.width / srcRect.width : 0;
+    const RowReplicator replicate = ReplicatorFor(factor);
+    size_t head = 0, groups = 0;
+    if (replicate != nullptr) {
+        const int64_t phase = (columns.begin + static_cast<int64_t>(firstColumn) - destRect.x) % factor;
+        head = std::min(count, static_cast<size_t>((factor - phase) % factor));
+        groups = (count - head) / static_cast<size_t>(factor);
+    }
+    const size_t tail = head + groups * static_cast<size_t>(factor);
     const int64_t destX = columns.begin + static_cast<int64_t>(firstColumn);
     const int64_t destY = rows.begin + static_cast<int64_t>(firstRow);
     const uint32_t* previousRow = nullptr;
@@ -179,9 +220,13 @@ Rect StretchPixels(const Surface& src, const Rect& srcRect, uint32_t* destBits, 
             const uint32_t* in = src.bits + int64_t{sourceRow} * src.stride;
             if (oneToOne) {
                 std::memcpy(out, in + map[0], rowBytes);
+            } else if (replicate != nullptr) {
+                GatherRow(out, in, map, head);
+                if (groups != 0)
+                    replicate(out + head, in + map[head], groups);
+                GatherRow(out + tail, in, map + tail, count - tail);
             } else {
-                for (size_t i = 0; i < count; ++i)
-                    out[i] = in[map[i]];
+                GatherRow(out, in, map, count);
             }
         }
         previousRow = out;

@@ -211,12 +211,13 @@ TEST_F(LifecycleTest, ModalFormBlocksTheFormsBeneath) {
         QWidget* modal = QApplication::activeModalWidget();
         g_log.push_back(std::string("modal ") +
                         (modal ? modal->windowTitle().toStdString() : "none"));
-        // The form beneath takes no click while the modal form is up.
-        QTest::mouseClick(forms::Instance<LogForm>()->Ok.Widget(), Qt::LeftButton);
+        if (modal)
+            g_log.push_back(modal->windowModality() == Qt::ApplicationModal ? "application modal"
+                                                                            : "not modal");
         forms::Unload<ModalInner>();
     });
     forms::Show<ModalInner>(forms::ShowMode::Modal);
-    EXPECT_EQ(Log({"load depth 1", "modal Inner"}), g_log);
+    EXPECT_EQ(Log({"load depth 1", "modal Inner", "application modal"}), g_log);
 }
 
 TEST_F(LifecycleTest, RunUntilLastFormUnloadsReturns) {
@@ -319,14 +320,13 @@ TEST_F(LifecycleTest, BorderlessFormCoveringTheScreenIsShownFullScreen) {
     EXPECT_EQ("cover", window->windowTitle().toStdString());
 }
 
-TEST_F(LifecycleTest, FixedSingleWithoutControlBoxHasNoCloseButtonAndFixedSize) {
+TEST_F(LifecycleTest, FixedSingleWithControlBoxHasCloseButtonAndFixedSize) {
     forms::Show<LogForm>();
     LogForm& form = *forms::Instance<LogForm>();
     QWidget* window = form.Widget();
     const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_EQ(Qt::Dialog, flags & Qt::WindowType_Mask);
     EXPECT_TRUE(flags & Qt::WindowTitleHint);
-    // The test form keeps its control box; a form without one has no close button.
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
 

@@ -132,17 +132,19 @@ TEST(Gdi32BitBlt, RasterOperationsActOnAllBitsInsideTheRectangleOnly) {
     }
 }
 
-// The reference: each destination pixel of the rectangle that lies on the destination and
-// whose source pixel lies on the source takes that pixel.
+// The reference: each destination pixel that lies in the rectangle and whose source pixel
+// lies on the source takes that pixel.
 std::vector<uint32_t> ReferenceBlit(Bitmap& dest, Bitmap& source, int x, int y, int w, int h,
                                     int srcX, int srcY) {
     std::vector<uint32_t> expected = dest.pixels;
-    for (int64_t row = 0; row < h; ++row)
-        for (int64_t column = 0; column < w; ++column) {
-            const int64_t dx = x + column, dy = y + row, sx = srcX + column, sy = srcY + row;
-            if (dx >= 0 && dy >= 0 && dx < dest.width && dy < dest.height && sx >= 0 &&
-                sy >= 0 && sx < source.width && sy < source.height)
-                expected[dy * dest.width + dx] = source.At(static_cast<int>(sx), static_cast<int>(sy));
+    for (int dy = 0; dy < dest.height; ++dy)
+        for (int dx = 0; dx < dest.width; ++dx) {
+            const int64_t column = int64_t{dx} - x, row = int64_t{dy} - y;
+            const int64_t sx = srcX + column, sy = srcY + row;
+            if (column >= 0 && row >= 0 && column < w && row < h && sx >= 0 && sy >= 0 &&
+                sx < source.width && sy < source.height)
+                expected[static_cast<size_t>(dy) * dest.width + dx] =
+                    source.At(static_cast<int>(sx), static_cast<int>(sy));
         }
     return expected;
 }
@@ -270,6 +272,7 @@ TEST(Gdi32StretchBlt, EveryPixelSamplesTheNearestSourcePixel) {
         {"640x480 to 3840x2160", 3840, 2160, {0, 0, 3840, 2160}, {0, 0, 640, 480}},
         {"shrunk, from an inner rectangle", 300, 200, {7, 5, 250, 170}, {33, 21, 500, 400}},
         {"one pixel to many", 50, 40, {3, 4, 41, 29}, {100, 100, 1, 1}},
+        {"640x480 to 1366x768", 1366, 768, {0, 0, 1366, 768}, {0, 0, 640, 480}},
         {"same width, taller", 640, 1000, {0, 0, 640, 999}, {0, 0, 640, 480}},
     };
     Bitmap source(640, 480, 0);
@@ -302,6 +305,9 @@ TEST(Gdi32StretchBlt, ClipsToDestinationAndSourceKeepingTheMapping) {
         {"destination rectangle off the bottom right", {20, 15, 40, 30}, {0, 0, 16, 12}},
         {"source rectangle off the top left", {0, 0, 40, 30}, {-4, -3, 16, 12}},
         {"source rectangle off the bottom right", {2, 3, 30, 24}, {6, 4, 16, 12}},
+        {"three times, starting inside a run", {-7, -5, 48, 36}, {0, 0, 16, 12}},
+        {"twice, cut on both sides", {-3, 1, 64, 24}, {-1, 0, 32, 12}},
+        {"six times into a narrow clip", {-2, 0, 60, 20}, {0, 0, 10, 4}},
         {"destination wholly outside", {40, 0, 10, 10}, {0, 0, 5, 5}},
         {"source wholly outside", {0, 0, 10, 10}, {20, 0, 5, 5}},
     };
