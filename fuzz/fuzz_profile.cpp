@@ -40,7 +40,8 @@ std::filesystem::path SettingsFile() {
 
 std::string Read(const char* section, const char* key, DWORD size) {
     std::vector<char> buffer(size + 1, '\xCC');
-    const DWORD count = GetPrivateProfileStringA(section, key, "dflt ", buffer.data(), size, IniPath);
+    const DWORD count =
+        GetPrivateProfileStringA(section, key, "dflt ", buffer.data(), size, IniPath);
     Check(buffer[size] == '\xCC');
     if (size == 0) {
         Check(count == 0 && buffer[0] == '\xCC');
@@ -63,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const std::string full = Read(section, key, 5000);
             before.push_back(full);
             for (DWORD bufferSize : Sizes)
-                Check(Read(section, key, bufferSize) == full.substr(0, bufferSize ? bufferSize - 1 : 0));
+                Check(Read(section, key, bufferSize) ==
+                      full.substr(0, bufferSize ? bufferSize - 1 : 0));
         }
 
     // A write changes the one key and no other value.
@@ -72,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t index = 0;
         for (const char* section : Sections)
             for (const char* key : Keys) {
-                const bool written = std::strcmp(section, Section) == 0 &&
-                                     std::strcmp(key, "gliskes") == 0;
+                const bool written =
+                    std::strcmp(section, Section) == 0 && std::strcmp(key, "gliskes") == 0;
                 Check(Read(section, key, 5000) == (written ? "9" : before[index]));
                 ++index;
             }

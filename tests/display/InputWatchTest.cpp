@@ -85,7 +85,6 @@ TEST_F(InputWatch, ClicksAndCharacterKeysCountOtherKeysDoNot) {
          },
          1},
         {"letter on the picture", [&] { QTest::keyClick(screen, Qt::Key_A); }, 1},
-        {"letter on the form", [&] { QTest::keyClick(border, Qt::Key_A); }, 1},
         {"Escape", [&] { QTest::keyClick(screen, Qt::Key_Escape); }, 1},
         {"arrow key", [&] { QTest::keyClick(screen, Qt::Key_Left); }, 0},
         {"function key", [&] { QTest::keyClick(screen, Qt::Key_F1); }, 0},

@@ -109,8 +109,11 @@ TEST_F(Passcheck, OpensAsDesigned) {
     EXPECT_TRUE(p.Timer1.Enabled());
     EXPECT_NEAR(p.ScaleWidth(), 3840, 1e-6);
     EXPECT_NEAR(p.ScaleHeight(), 1125, 1e-6);
-    EXPECT_NEAR(p.Left(), forms::Screen::Width() / 2 - p.ScaleWidth() / 2, 1e-6);
-    EXPECT_NEAR(p.Top(), forms::Screen::Height() / 2 - p.ScaleHeight() / 2, 1e-6);
+    // Placed to the nearest pixel.
+    EXPECT_NEAR(p.Left(), forms::Screen::Width() / 2 - p.ScaleWidth() / 2,
+                forms::Screen::TwipsPerPixelX());
+    EXPECT_NEAR(p.Top(), forms::Screen::Height() / 2 - p.ScaleHeight() / 2,
+                forms::Screen::TwipsPerPixelY());
     EXPECT_EQ(user32::CursorCounter(), 0) << "the cursor shows while the prompt is open";
     struct Row {
         const char* name;
@@ -205,7 +208,7 @@ TEST_F(Passcheck, MatchesIgnoringCaseOnly) {
         ASSERT_EQ(forms::Instance<passcheck>(), m_prompt);
         EXPECT_EQ(m_prompt->Text1.Text(), "");
         EXPECT_EQ(RunState.PromptOpen, 1);
-        EXPECT_EQ(QApplication::focusWidget(), m_prompt->Text1.Widget());
+        EXPECT_EQ(m_prompt->Widget()->focusWidget(), m_prompt->Text1.Widget());
     }
 }
 

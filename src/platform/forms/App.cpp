@@ -13,9 +13,17 @@ std::string& CommandText() {
 }
 } // namespace
 
-void SetTitle(const std::string& title) { TitleText() = title; }
-const std::string& Title() { return TitleText(); }
-void SetCommand(const std::string& command) { CommandText() = command; }
-const std::string& Command() { return CommandText(); }
+void SetTitle(const std::string& title) {
+    TitleText() = title;
+}
+const std::string& Title() {
+    return TitleText();
+}
+void SetCommand(const std::string& command) {
+    CommandText() = command;
+}
+const std::string& Command() {
+    return CommandText();
+}
 
 } // namespace forms::App

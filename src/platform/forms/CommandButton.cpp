@@ -24,7 +24,9 @@ class Button : public QPushButton {
     }
 };
 
-QPushButton* PushButton(QWidget* widget) { return static_cast<QPushButton*>(widget); }
+QPushButton* PushButton(QWidget* widget) {
+    return static_cast<QPushButton*>(widget);
+}
 
 } // namespace
 
@@ -48,7 +50,11 @@ std::string CommandButton::Caption() const {
     return runtime::Utf8ToCp1252(PushButton(m_widget)->text().toStdString());
 }
 
-void CommandButton::SetDefault(bool on) { m_form.Window()->SetDefaultButton(this, on); }
-void CommandButton::SetCancel(bool on) { m_form.Window()->SetCancelButton(this, on); }
+void CommandButton::SetDefault(bool on) {
+    m_form.Window()->SetDefaultButton(this, on);
+}
+void CommandButton::SetCancel(bool on) {
+    m_form.Window()->SetCancelButton(this, on);
+}
 
 } // namespace forms

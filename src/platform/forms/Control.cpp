@@ -93,24 +93,46 @@ void Control::Move(double left, double top, double width, double height) {
         Resized();
 }
 
-double Control::Left() const { return m_widget->x() * Form::TwipsX(); }
-double Control::Top() const { return m_widget->y() * Form::TwipsY(); }
-double Control::Width() const { return m_widget->width() * Form::TwipsX(); }
-double Control::Height() const { return m_widget->height() * Form::TwipsY(); }
+double Control::Left() const {
+    return m_widget->x() * Form::TwipsX();
+}
+double Control::Top() const {
+    return m_widget->y() * Form::TwipsY();
+}
+double Control::Width() const {
+    return m_widget->width() * Form::TwipsX();
+}
+double Control::Height() const {
+    return m_widget->height() * Form::TwipsY();
+}
 
 void Control::SetVisible(bool visible) {
     m_visible = visible;
     m_widget->setVisible(visible);
 }
 
-bool Control::Visible() const { return m_visible; }
-void Control::SetEnabled(bool enabled) { m_widget->setEnabled(enabled); }
-void Control::ZOrder() { m_widget->raise(); }
-void Control::SetFocus() { m_widget->setFocus(Qt::OtherFocusReason); }
-void Control::SetTabIndex(int index) { m_tabIndex = index; }
-HWND Control::hWnd() const { return static_cast<HWND>(m_widget->winId()); }
+bool Control::Visible() const {
+    return m_visible;
+}
+void Control::SetEnabled(bool enabled) {
+    m_widget->setEnabled(enabled);
+}
+void Control::ZOrder() {
+    m_widget->raise();
+}
+void Control::SetFocus() {
+    m_widget->setFocus(Qt::OtherFocusReason);
+}
+void Control::SetTabIndex(int index) {
+    m_tabIndex = index;
+}
+HWND Control::hWnd() const {
+    return static_cast<HWND>(m_widget->winId());
+}
 
-bool Control::TakesFocus() const { return m_widget->focusPolicy() & Qt::TabFocus; }
+bool Control::TakesFocus() const {
+    return m_widget->focusPolicy() & Qt::TabFocus;
+}
 
 void Control::RunClick() {
     if (!Click)

@@ -13,9 +13,15 @@ namespace {
 int g_depth = 0;
 } // namespace
 
-HandlerScope::HandlerScope() { ++g_depth; }
-HandlerScope::~HandlerScope() { --g_depth; }
-int HandlerScope::Depth() { return g_depth; }
+HandlerScope::HandlerScope() {
+    ++g_depth;
+}
+HandlerScope::~HandlerScope() {
+    --g_depth;
+}
+int HandlerScope::Depth() {
+    return g_depth;
+}
 
 void DoEvents() {
     if (HandlerScope::Depth() > 0) {

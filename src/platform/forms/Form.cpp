@@ -76,8 +76,12 @@ Form::~Form() {
     m_window.reset();
 }
 
-double Form::TwipsX() { return Screen::TwipsPerPixelX(); }
-double Form::TwipsY() { return Screen::TwipsPerPixelY(); }
+double Form::TwipsX() {
+    return Screen::TwipsPerPixelX();
+}
+double Form::TwipsY() {
+    return Screen::TwipsPerPixelY();
+}
 
 void Form::SetCaption(const std::string& caption) {
     m_caption = caption;
@@ -86,10 +90,18 @@ void Form::SetCaption(const std::string& caption) {
         user32::SetOffscreenWindowTitle(hWnd(), caption);
 }
 
-void Form::SetBorderStyle(BorderStyle style) { m_borderStyle = style; }
-void Form::SetControlBox(bool on) { m_controlBox = on; }
-void Form::SetMinMaxButtons(bool on) { m_minMaxButtons = on; }
-void Form::SetShowInTaskbar(bool on) { m_showInTaskbar = on; }
+void Form::SetBorderStyle(BorderStyle style) {
+    m_borderStyle = style;
+}
+void Form::SetControlBox(bool on) {
+    m_controlBox = on;
+}
+void Form::SetMinMaxButtons(bool on) {
+    m_minMaxButtons = on;
+}
+void Form::SetShowInTaskbar(bool on) {
+    m_showInTaskbar = on;
+}
 
 void Form::SetBackColor(uint32_t rgb) {
     QPalette palette = m_window->palette();
@@ -107,12 +119,24 @@ void Form::SetClientSize(double widthTwips, double heightTwips) {
 
 // Before the window has been shown, or without a window manager, Qt knows no frame: the
 // outer geometry is then the inner one.
-double Form::Left() const { return m_window->frameGeometry().x() * TwipsX(); }
-double Form::Top() const { return m_window->frameGeometry().y() * TwipsY(); }
-double Form::Width() const { return m_window->frameGeometry().width() * TwipsX(); }
-double Form::Height() const { return m_window->frameGeometry().height() * TwipsY(); }
-double Form::ScaleWidth() const { return m_window->width() * TwipsX(); }
-double Form::ScaleHeight() const { return m_window->height() * TwipsY(); }
+double Form::Left() const {
+    return m_window->frameGeometry().x() * TwipsX();
+}
+double Form::Top() const {
+    return m_window->frameGeometry().y() * TwipsY();
+}
+double Form::Width() const {
+    return m_window->frameGeometry().width() * TwipsX();
+}
+double Form::Height() const {
+    return m_window->frameGeometry().height() * TwipsY();
+}
+double Form::ScaleWidth() const {
+    return m_window->width() * TwipsX();
+}
+double Form::ScaleHeight() const {
+    return m_window->height() * TwipsY();
+}
 
 void Form::Move(double left, double top) {
     m_window->move(ToPixels(left, TwipsX()), ToPixels(top, TwipsY()));
@@ -134,18 +158,27 @@ void Form::Refresh() {
         control->Widget()->update();
 }
 
-HWND Form::hWnd() const { return static_cast<HWND>(m_window->winId()); }
-bool Form::Visible() const { return m_window->isVisible(); }
-QWidget* Form::Widget() const { return m_window.get(); }
-
-void Form::AttachControl(Control* control) { m_controls.push_back(control); }
-
-void Form::DetachControl(Control* control) {
-    m_controls.erase(std::remove(m_controls.begin(), m_controls.end(), control),
-                     m_controls.end());
+HWND Form::hWnd() const {
+    return static_cast<HWND>(m_window->winId());
+}
+bool Form::Visible() const {
+    return m_window->isVisible();
+}
+QWidget* Form::Widget() const {
+    return m_window.get();
 }
 
-void Form::AttachTimer(Timer* timer) { m_timers.push_back(timer); }
+void Form::AttachControl(Control* control) {
+    m_controls.push_back(control);
+}
+
+void Form::DetachControl(Control* control) {
+    m_controls.erase(std::remove(m_controls.begin(), m_controls.end(), control), m_controls.end());
+}
+
+void Form::AttachTimer(Timer* timer) {
+    m_timers.push_back(timer);
+}
 
 void Form::DetachTimer(Timer* timer) {
     m_timers.erase(std::remove(m_timers.begin(), m_timers.end(), timer), m_timers.end());
@@ -226,7 +259,8 @@ void Form::FocusFirstControl() {
 
 void Form::ShowWindow(ShowMode mode) {
     if (m_window->isVisible()) {
-        m_window->raise();
+        if (!OnOffscreenPlatform())
+            m_window->raise();
         m_window->activateWindow();
     } else {
         ApplyWindowFlags(mode);
@@ -238,7 +272,10 @@ void Form::ShowWindow(ShowMode mode) {
         } else {
             m_window->show();
         }
-        m_window->raise();
+        m_window->MarkShown();
+        // The offscreen platform stacks nothing and says so on every raise.
+        if (!OnOffscreenPlatform())
+            m_window->raise();
         m_window->activateWindow();
         FocusFirstControl();
         if (OnOffscreenPlatform())
@@ -309,7 +346,9 @@ bool Unload(Form& form) {
     return true;
 }
 
-int LoadedFormCount() { return static_cast<int>(Forms().loaded.size()); }
+int LoadedFormCount() {
+    return static_cast<int>(Forms().loaded.size());
+}
 
 void UnloadAllForTesting() {
     while (!Forms().loaded.empty())

@@ -21,6 +21,11 @@ FormWindow::FormWindow(Form& form) : m_form(form) {
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
 }
 
+void FormWindow::MarkShown() {
+    static unsigned long long shown = 0;
+    m_shownOrder = ++shown;
+}
+
 void FormWindow::SetDefaultButton(CommandButton* button, bool on) {
     if (on)
         m_defaultButton = button;
@@ -53,8 +58,8 @@ char16_t AccessKeyOf(const QString& caption) {
 
 bool FormWindow::HandleDefaultKeys(const QKeyEvent& event) {
     const Qt::KeyboardModifiers modifiers =
-        event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
-                             Qt::MetaModifier);
+        event.modifiers() &
+        (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     // Alt with a button's access key clicks that button.
     if (modifiers == Qt::AltModifier && event.key() >= Qt::Key_Space &&
         event.key() <= Qt::Key_AsciiTilde) {

@@ -12,6 +12,9 @@ class FormWindow : public QWidget {
   public:
     explicit FormWindow(Form& form);
     Form& Owner() const { return m_form; }
+    // Rises each time a form is put on screen: the form shown last has the highest.
+    unsigned long long ShownOrder() const { return m_shownOrder; }
+    void MarkShown();
 
     // Enter and Esc anywhere on the form click these buttons (none by default).
     void SetDefaultButton(CommandButton* button, bool on);
@@ -32,6 +35,7 @@ class FormWindow : public QWidget {
     CommandButton* m_defaultButton = nullptr;
     CommandButton* m_cancelButton = nullptr;
     bool m_pressed = false;
+    unsigned long long m_shownOrder = 0;
     bool OverFormItself(const QPointF& position) const;
 };
 

@@ -16,7 +16,9 @@ void FreeUnloaded();
 } // namespace detail
 
 // The loaded instance of a form, or null.
-template <class F> F* Instance() { return static_cast<F*>(detail::InstanceSlot<F>()); }
+template <class F> F* Instance() {
+    return static_cast<F*>(detail::InstanceSlot<F>());
+}
 
 // Load: creates the form when it is not loaded and runs Form_Load; it stays hidden.
 template <class F> F& Load() {

@@ -8,7 +8,9 @@ namespace forms {
 
 namespace {
 
-QLabel* TextLabel(QWidget* widget) { return static_cast<QLabel*>(widget); }
+QLabel* TextLabel(QWidget* widget) {
+    return static_cast<QLabel*>(widget);
+}
 
 // A label shows "&&" as "&" and drops a single "&" (it marks an access key).
 QString Shown(const std::string& caption) {
@@ -41,7 +43,9 @@ void Label::SetCaption(const std::string& caption) {
     TextLabel(m_widget)->setText(Shown(caption));
 }
 
-std::string Label::Caption() const { return m_caption; }
+std::string Label::Caption() const {
+    return m_caption;
+}
 
 void Label::SetFont(const std::string& family, double points, bool bold) {
     QFont font(QString::fromStdString(runtime::Cp1252ToUtf8(family)));

@@ -40,10 +40,12 @@ QWidget* OwnerWindow() {
     if (QWidget* active = QApplication::activeWindow())
         if (dynamic_cast<FormWindow*>(active))
             return active;
-    QWidget* owner = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (dynamic_cast<FormWindow*>(widget) && widget->isVisible())
-            owner = widget;
+    FormWindow* owner = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* window = dynamic_cast<FormWindow*>(widget);
+        if (window && window->isVisible() && (!owner || window->ShownOrder() > owner->ShownOrder()))
+            owner = window;
+    }
     return owner;
 }
 
@@ -56,9 +58,9 @@ QWidget* OwnerWindow() {
 int MsgBox(const std::string& text, int icon, const std::string& title) {
     // Nothing the box's own loop runs may free the form beneath it.
     HandlerScope scope;
-    QPointer<QMessageBox> box = new QMessageBox(IconOf(icon),
-                                                FromCodePage(title.empty() ? App::Title() : title),
-                                                FromCodePage(text), QMessageBox::Ok, OwnerWindow());
+    QPointer<QMessageBox> box =
+        new QMessageBox(IconOf(icon), FromCodePage(title.empty() ? App::Title() : title),
+                        FromCodePage(text), QMessageBox::Ok, OwnerWindow());
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::ApplicationModal);
     box->setAttribute(Qt::WA_QuitOnClose, false);
@@ -88,6 +90,8 @@ void CloseMessageBoxesOf(const QWidget* owner) {
             box->done(QMessageBox::Ok);
 }
 
-int OpenMessageBoxCount() { return static_cast<int>(OpenBoxes().size()); }
+int OpenMessageBoxCount() {
+    return static_cast<int>(OpenBoxes().size());
+}
 
 } // namespace forms

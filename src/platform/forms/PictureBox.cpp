@@ -32,7 +32,9 @@ namespace {
 
 constexpr int ErrInvalidPicture = 481;
 
-PictureWidget* Canvas(QWidget* widget) { return static_cast<PictureWidget*>(widget); }
+PictureWidget* Canvas(QWidget* widget) {
+    return static_cast<PictureWidget*>(widget);
+}
 
 } // namespace
 
@@ -62,7 +64,9 @@ void PictureBox::LoadPicture(const QString& path) {
     TakePicture(std::move(picture));
 }
 
-void PictureBox::SetPicture(const PictureBox& other) { TakePicture(other.m_picture); }
+void PictureBox::SetPicture(const PictureBox& other) {
+    TakePicture(other.m_picture);
+}
 
 void PictureBox::TakePicture(QImage picture) {
     m_picture = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB32);
@@ -73,7 +77,9 @@ void PictureBox::TakePicture(QImage picture) {
     Rebuild();
 }
 
-void PictureBox::SetBorder(bool on) { m_border = on; }
+void PictureBox::SetBorder(bool on) {
+    m_border = on;
+}
 
 void PictureBox::SetBackColor(uint32_t rgb) {
     m_backColor = rgb & 0xFFFFFF;
@@ -95,11 +101,17 @@ void PictureBox::SetAutoSize(bool on) {
     }
 }
 
-void PictureBox::SetScaleModePixel(bool on) { m_pixelScale = on; }
+void PictureBox::SetScaleModePixel(bool on) {
+    m_pixelScale = on;
+}
 
-HDC PictureBox::hDC() { return m_surface->Handle(); }
+HDC PictureBox::hDC() {
+    return m_surface->Handle();
+}
 
-void PictureBox::Resized() { Rebuild(); }
+void PictureBox::Resized() {
+    Rebuild();
+}
 
 // The kept image is the back colour with the picture at the top left; the surface is
 // pointed at it afresh, under the same handle.

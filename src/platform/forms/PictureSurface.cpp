@@ -19,8 +19,12 @@ std::vector<PictureSurface*>& LiveSurfaces() {
     return *surfaces;
 }
 
-QRect ToQRect(const gdi::Rect& r) { return QRect(r.x, r.y, r.width, r.height); }
-gdi::Rect ToRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+QRect ToQRect(const gdi::Rect& r) {
+    return QRect(r.x, r.y, r.width, r.height);
+}
+gdi::Rect ToRect(const QRect& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
+}
 
 // The destination pixels that show source area `changed` of a stretch of srcRect onto
 // destRect, one pixel wider on each side for the rounding of the nearest-pixel mapping.
@@ -55,7 +59,9 @@ PictureSurface::~PictureSurface() {
             surface->m_source = nullptr;
 }
 
-bool PictureSurface::IsWindow() const { return !m_box.m_autoRedraw; }
+bool PictureSurface::IsWindow() const {
+    return !m_box.m_autoRedraw;
+}
 
 void PictureSurface::Present(gdi::Surface& source, const gdi::Rect& srcRect,
                              const gdi::Rect& destRect, bool changedOnly) {
@@ -157,8 +163,8 @@ void PictureSurface::PaintSource(QPainter& painter, const QRegion& area) {
         const gdi::Rect dest{m_destRect.x - r.x(), m_destRect.y - r.y(), m_destRect.width,
                              m_destRect.height};
         gdi::StretchCopy(source, m_sourceRect, reinterpret_cast<uint32_t*>(piece.bits()),
-                         static_cast<int>(piece.bytesPerLine() / 4), piece.width(),
-                         piece.height(), dest, {0, 0, piece.width(), piece.height()});
+                         static_cast<int>(piece.bytesPerLine() / 4), piece.width(), piece.height(),
+                         dest, {0, 0, piece.width(), piece.height()});
         for (int y = 0; y < piece.height(); ++y) {
             auto* row = reinterpret_cast<uint32_t*>(piece.scanLine(y));
             for (int x = 0; x < piece.width(); ++x)

@@ -9,7 +9,9 @@ namespace {
 constexpr double TwipsPerInch = 1440.0;
 constexpr double DefaultDotsPerInch = 96.0;
 
-QScreen* Primary() { return QGuiApplication::primaryScreen(); }
+QScreen* Primary() {
+    return QGuiApplication::primaryScreen();
+}
 } // namespace
 
 double TwipsPerPixelX() {

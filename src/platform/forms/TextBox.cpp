@@ -6,7 +6,9 @@
 namespace forms {
 
 namespace {
-QLineEdit* Edit(QWidget* widget) { return static_cast<QLineEdit*>(widget); }
+QLineEdit* Edit(QWidget* widget) {
+    return static_cast<QLineEdit*>(widget);
+}
 QString FromCodePage(const std::string& text) {
     return QString::fromStdString(runtime::Cp1252ToUtf8(text));
 }
@@ -16,7 +18,9 @@ TextBox::TextBox(Form& form) : Control(form, new QLineEdit()) {
     m_widget->setFocusPolicy(Qt::StrongFocus);
 }
 
-void TextBox::SetText(const std::string& text) { Edit(m_widget)->setText(FromCodePage(text)); }
+void TextBox::SetText(const std::string& text) {
+    Edit(m_widget)->setText(FromCodePage(text));
+}
 
 std::string TextBox::Text() const {
     return runtime::Utf8ToCp1252(Edit(m_widget)->text().toStdString());
@@ -30,8 +34,9 @@ void TextBox::SetPasswordChar(char c) {
         return;
     }
     edit->setEchoMode(QLineEdit::Password);
-    edit->setStyleSheet(QStringLiteral("lineedit-password-character: %1")
-                            .arg(static_cast<int>(FromCodePage(std::string(1, c)).at(0).unicode())));
+    edit->setStyleSheet(
+        QStringLiteral("lineedit-password-character: %1")
+            .arg(static_cast<int>(FromCodePage(std::string(1, c)).at(0).unicode())));
 }
 
 // The handler changed the key's code: the box takes that character instead.

@@ -20,7 +20,9 @@ Timer::Timer(Form& form) : m_form(form), m_timer(std::make_unique<QTimer>()) {
     m_form.AttachTimer(this);
 }
 
-Timer::~Timer() { m_form.DetachTimer(this); }
+Timer::~Timer() {
+    m_form.DetachTimer(this);
+}
 
 // Setting the interval starts the count afresh.
 void Timer::SetInterval(int milliseconds) {
@@ -29,7 +31,9 @@ void Timer::SetInterval(int milliseconds) {
     Apply();
 }
 
-int Timer::Interval() const { return m_interval; }
+int Timer::Interval() const {
+    return m_interval;
+}
 
 void Timer::SetEnabled(bool enabled) {
     if (enabled == m_enabled)
@@ -38,9 +42,13 @@ void Timer::SetEnabled(bool enabled) {
     Apply();
 }
 
-bool Timer::Enabled() const { return m_enabled; }
+bool Timer::Enabled() const {
+    return m_enabled;
+}
 
-void Timer::Halt() { m_timer->stop(); }
+void Timer::Halt() {
+    m_timer->stop();
+}
 
 void Timer::Apply() {
     if (m_enabled && m_interval > 0 && !m_form.HasUnloaded()) {

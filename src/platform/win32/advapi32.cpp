@@ -41,7 +41,9 @@ std::map<HKEY, OpenKey>& OpenKeys() {
     return keys;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsBlank(text.front()))
@@ -232,8 +234,8 @@ KeyTable LoadHive() {
     if (!std::filesystem::is_regular_file(path, error))
         return keys;
     std::ifstream file(path, std::ios::binary);
-    const std::string text =
-        DecodeHive(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+    const std::string text = DecodeHive(
+        std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
     const std::vector<std::string_view> lines = SplitLines(text);
 
     size_t index = 0;
@@ -298,7 +300,9 @@ KeyTable LoadHive() {
     return keys;
 }
 
-bool IsPredefined(HKEY key) { return key >= HKEY_CLASSES_ROOT && key <= HKEY_DYN_DATA; }
+bool IsPredefined(HKEY key) {
+    return key >= HKEY_CLASSES_ROOT && key <= HKEY_DYN_DATA;
+}
 
 HKEY NextHandle() {
     static HKEY next = FirstHandle;
@@ -329,8 +333,7 @@ LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD, REGSAM, HKEY* result) {
 
     const std::string_view sub = subKey ? subKey : "";
     if (!sub.empty()) {
-        if (sub.front() == '\\' || sub.back() == '\\' ||
-            sub.find("\\\\") != std::string_view::npos)
+        if (sub.front() == '\\' || sub.back() == '\\' || sub.find("\\\\") != std::string_view::npos)
             return ERROR_FILE_NOT_FOUND;
         path = path.empty() ? runtime::UCase(sub) : path + "\\" + runtime::UCase(sub);
     }
@@ -398,4 +401,6 @@ LONG RegCloseKey(HKEY key) {
     return OpenKeys().erase(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
-int OpenRegistryKeyCount() { return int(OpenKeys().size()); }
+int OpenRegistryKeyCount() {
+    return int(OpenKeys().size());
+}

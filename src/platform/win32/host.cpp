@@ -3,6 +3,8 @@
 
 namespace win32 {
 
-std::filesystem::path HivePath() { return runtime::PrefixDir() / "user.reg"; }
+std::filesystem::path HivePath() {
+    return runtime::PrefixDir() / "user.reg";
+}
 
 } // namespace win32

@@ -36,7 +36,9 @@ struct ParsedLine {
 
 enum class FileState { Read, Missing, Failed };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsBlank(text.front()))
@@ -143,7 +145,8 @@ Location Find(std::string_view text, const std::vector<Line>& lines, std::string
 std::filesystem::path ProfileHostPath(const char* fileName) {
     std::string_view name = fileName;
     if (name.find_first_of("\\/:") == std::string_view::npos)
-        return runtime::MapWindowsPath(std::string(win32::WindowsDirectory) + "\\" + std::string(name));
+        return runtime::MapWindowsPath(std::string(win32::WindowsDirectory) + "\\" +
+                                       std::string(name));
     return runtime::MapWindowsPath(name);
 }
 
@@ -225,8 +228,8 @@ bool ReplaceFile(std::filesystem::path path, std::string_view contents, bool exi
     const int descriptor = mkstemp(temporary.data());
     if (descriptor < 0)
         return false;
-    bool written = WriteAll(descriptor, contents) && fchmod(descriptor, mode) == 0 &&
-                   fsync(descriptor) == 0;
+    bool written =
+        WriteAll(descriptor, contents) && fchmod(descriptor, mode) == 0 && fsync(descriptor) == 0;
     written = close(descriptor) == 0 && written;
     if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
         unlink(temporary.c_str());

@@ -17,9 +17,8 @@ class FormsTest : public ::testing::Test {
         forms::UnloadAllForTesting();
         QCoreApplication::processEvents();
         for (QWidget* widget : QApplication::topLevelWidgets())
-            ADD_FAILURE() << "top-level window left: "
-                          << widget->windowTitle().toStdString() << " ("
-                          << widget->metaObject()->className() << ")";
+            ADD_FAILURE() << "top-level window left: " << widget->windowTitle().toStdString()
+                          << " (" << widget->metaObject()->className() << ")";
     }
 
     // Runs DoEvents at the outermost level until done() holds or the time runs out.

@@ -83,7 +83,7 @@ struct KeyRow {
     const char* name;
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
-    int expected; // -1: no KeyPress
+    int expected;  // -1: no KeyPress
     char text = 0; // a printable key, sent with its own text
 };
 
@@ -149,7 +149,8 @@ TEST_F(InputTest, PasswordCharacterHidesTheText) {
 
 TEST_F(InputTest, TextIsCodePageText) {
     form->Text1.SetText("caf\xE9");
-    EXPECT_EQ(QString::fromUtf8("caf\u00e9"), static_cast<QLineEdit*>(form->Text1.Widget())->text());
+    EXPECT_EQ(QString::fromUtf8("caf\u00e9"),
+              static_cast<QLineEdit*>(form->Text1.Widget())->text());
     EXPECT_EQ("caf\xE9", form->Text1.Text());
 }
 

@@ -7,6 +7,7 @@
 #include "platform/forms/Screen.h"
 #include "platform/forms/TextBox.h"
 #include "platform/forms/Timer.h"
+#include "platform/win32/user32.h"
 #include <QScreen>
 #include <QTest>
 #include <string>
@@ -271,8 +272,15 @@ TEST_F(LifecycleTest, DoEventsWaitsOnlyAtTheOutermostLevel) {
 
     QTimer::singleShot(60, &context, [&] { fired = true; });
     clock.start();
-    forms::DoEvents();
-    EXPECT_TRUE(fired) << "the outermost DoEvents waits for the next event";
+    // Waiting, not spinning: a few passes at most (events left from before may end the
+    // first ones) until the timer fires.
+    int passes = 0;
+    while (!fired && passes < 1000) {
+        forms::DoEvents();
+        ++passes;
+    }
+    EXPECT_TRUE(fired);
+    EXPECT_LE(passes, 5) << "the outermost DoEvents waits for the next event";
     EXPECT_GE(clock.elapsed(), 50);
 
     fired = false;
@@ -318,6 +326,16 @@ TEST_F(LifecycleTest, BorderlessFormCoveringTheScreenIsShownFullScreen) {
     EXPECT_EQ(Qt::Tool, flags & Qt::WindowType_Mask);
     EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
     EXPECT_EQ("cover", window->windowTitle().toStdString());
+}
+
+TEST_F(LifecycleTest, ShownFormIsFoundByItsTitleUntilItUnloads) {
+    EXPECT_EQ(0u, FindWindowA(nullptr, "cover"));
+    forms::Load<CoverForm>();
+    EXPECT_EQ(0u, FindWindowA(nullptr, "cover")) << "a hidden form has no window to find";
+    forms::Show<CoverForm>();
+    EXPECT_EQ(forms::Instance<CoverForm>()->hWnd(), FindWindowA(nullptr, "cover"));
+    forms::Unload<CoverForm>();
+    EXPECT_EQ(0u, FindWindowA(nullptr, "cover"));
 }
 
 TEST_F(LifecycleTest, FixedSingleWithControlBoxHasCloseButtonAndFixedSize) {

@@ -14,6 +14,11 @@ class OwnerForm : public forms::Form {
     OwnerForm() { SetCaption("Owner"); }
 };
 
+class PromptForm : public forms::Form {
+  public:
+    PromptForm() { SetCaption("Prompt"); }
+};
+
 struct Seen {
     std::string title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -81,6 +86,24 @@ TEST_F(MsgBoxTest, OwnerUnloadClosesItsBox) {
     EXPECT_EQ(1, seen.count);
     EXPECT_EQ(0, forms::OpenMessageBoxCount());
     EXPECT_EQ(0, forms::LoadedFormCount());
+    forms::DoEvents();
+}
+
+TEST_F(MsgBoxTest, BoxBelongsToTheFormShownLast) {
+    forms::Show<OwnerForm>();
+    forms::Show<PromptForm>();
+    Seen seen;
+    InspectThen(seen, [] {
+        forms::HandlerScope scope;
+        forms::Unload<PromptForm>();
+    });
+    {
+        forms::HandlerScope scope;
+        EXPECT_EQ(1, forms::MsgBox("wrong", 48, "Passwords"));
+    }
+    EXPECT_EQ(1, seen.count);
+    EXPECT_EQ(0, forms::OpenMessageBoxCount());
+    EXPECT_EQ(1, forms::LoadedFormCount()) << "the form beneath stays";
     forms::DoEvents();
 }
 

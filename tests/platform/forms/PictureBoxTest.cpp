@@ -1,7 +1,7 @@
 // Picture boxes: the kept image behind hDC, auto size, pictures copied between boxes, and
 // the window surface that paints what is stretched onto it.
-#include "FormsFixture.h"
 #include "platform/forms/PictureBox.h"
+#include "FormsFixture.h"
 #include "platform/forms/Screen.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/win32/gdi32.h"
@@ -13,8 +13,12 @@
 
 namespace {
 
-double Twips(int pixels) { return pixels * forms::Screen::TwipsPerPixelX(); }
-double TwipsDown(int pixels) { return pixels * forms::Screen::TwipsPerPixelY(); }
+double Twips(int pixels) {
+    return pixels * forms::Screen::TwipsPerPixelX();
+}
+double TwipsDown(int pixels) {
+    return pixels * forms::Screen::TwipsPerPixelY();
+}
 
 class PictureForm : public forms::Form {
   public:
@@ -53,12 +57,16 @@ class PictureFile {
         path = dir.filePath("pattern.bmp");
         image.save(path, "BMP");
     }
-    static uint32_t Colour(int x, int y) { return 0xFF000000u | (0x20 * x + 1) << 16 | (0x30 * y + 2) << 8 | 0x5A; }
+    static uint32_t Colour(int x, int y) {
+        return 0xFF000000u | (0x20 * x + 1) << 16 | (0x30 * y + 2) << 8 | 0x5A;
+    }
     QTemporaryDir dir;
     QString path;
 };
 
-uint32_t Rgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+uint32_t Rgb(const QImage& image, int x, int y) {
+    return image.pixel(x, y) & 0xFFFFFF;
+}
 
 // Each pixel of image within area is the nearest-pixel stretch of the 4x3 pattern over it,
 // and every pixel of image outside it is outside.
@@ -74,15 +82,15 @@ void ExpectStretch(const QImage& image, const QRect& area, uint32_t outside) {
             }
             if (Rgb(image, x, y) != expected && wrong++ < 3)
                 ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << Rgb(image, x, y)
-                    << ", expected " << expected;
+                              << ", expected " << expected;
         }
     EXPECT_EQ(0, wrong) << "pixels wrong";
 }
 // The failures name the caller's line.
-#define EXPECT_STRETCH(image, area, outside)                                                   \
-    do {                                                                                       \
-        SCOPED_TRACE("stretch check");                                                         \
-        ExpectStretch(image, area, outside);                                                    \
+#define EXPECT_STRETCH(image, area, outside)                                                       \
+    do {                                                                                           \
+        SCOPED_TRACE("stretch check");                                                             \
+        ExpectStretch(image, area, outside);                                                       \
     } while (0)
 
 class PictureBoxTest : public FormsTest {
@@ -175,20 +183,20 @@ TEST_F(PictureBoxTest, WindowSurfacePaintsTheStretchedSource) {
     gdi::Surface* surface = gdi::SurfaceOf(form->screen.hDC());
     ASSERT_NE(nullptr, surface);
     EXPECT_TRUE(surface->IsWindow());
-    ASSERT_EQ(TRUE, StretchBlt(form->screen.hDC(), 0, 0, 80, 60, form->sheet.hDC(), 0, 0, 4,
-                               3, SRCCOPY));
+    ASSERT_EQ(TRUE,
+              StretchBlt(form->screen.hDC(), 0, 0, 80, 60, form->sheet.hDC(), 0, 0, 4, 3, SRCCOPY));
     EXPECT_STRETCH(form->screen.Widget()->grab().toImage(), QRect(0, 0, 80, 60), 0);
 
     // A smaller area: the rest of the box shows its back colour.
-    ASSERT_EQ(TRUE, StretchBlt(form->screen.hDC(), 8, 6, 40, 30, form->sheet.hDC(), 0, 0, 4,
-                               3, SRCCOPY));
+    ASSERT_EQ(TRUE,
+              StretchBlt(form->screen.hDC(), 8, 6, 40, 30, form->sheet.hDC(), 0, 0, 4, 3, SRCCOPY));
     EXPECT_STRETCH(form->screen.Widget()->grab().toImage(), QRect(8, 6, 40, 30), 0);
 }
 
 TEST_F(PictureBoxTest, WindowSurfacePaintsIntoTheBackingStore) {
     forms::Show<PictureForm>();
-    ASSERT_EQ(TRUE, StretchBlt(form->screen.hDC(), 0, 0, 80, 60, form->sheet.hDC(), 0, 0, 4,
-                               3, SRCCOPY));
+    ASSERT_EQ(TRUE,
+              StretchBlt(form->screen.hDC(), 0, 0, 80, 60, form->sheet.hDC(), 0, 0, 4, 3, SRCCOPY));
     QCoreApplication::processEvents();
     QImage shown = QGuiApplication::primaryScreen()
                        ->grabWindow(form->Widget()->winId())
@@ -198,8 +206,8 @@ TEST_F(PictureBoxTest, WindowSurfacePaintsIntoTheBackingStore) {
 
     // A changed pixel of the source, presented again with the same geometry.
     ASSERT_EQ(TRUE, BitBlt(form->sheet.hDC(), 1, 1, 1, 1, form->kept.hDC(), 0, 0, SRCCOPY));
-    ASSERT_EQ(TRUE, StretchBlt(form->screen.hDC(), 0, 0, 80, 60, form->sheet.hDC(), 0, 0, 4,
-                               3, SRCCOPY));
+    ASSERT_EQ(TRUE,
+              StretchBlt(form->screen.hDC(), 0, 0, 80, 60, form->sheet.hDC(), 0, 0, 4, 3, SRCCOPY));
     QCoreApplication::processEvents();
     shown = QGuiApplication::primaryScreen()
                 ->grabWindow(form->Widget()->winId())
@@ -231,8 +239,8 @@ class SourceGoneForm : public forms::Form {
 TEST_F(PictureBoxTest, WindowForgetsASourceThatIsGone) {
     forms::Show<SourceGoneForm>();
     SourceGoneForm& gone = *forms::Instance<SourceGoneForm>();
-    ASSERT_EQ(TRUE,
-              StretchBlt(gone.screen.hDC(), 0, 0, 40, 40, gone.source->hDC(), 0, 0, 10, 10, SRCCOPY));
+    ASSERT_EQ(TRUE, StretchBlt(gone.screen.hDC(), 0, 0, 40, 40, gone.source->hDC(), 0, 0, 10, 10,
+                               SRCCOPY));
     EXPECT_EQ(0xFF0000u, Rgb(gone.screen.Widget()->grab().toImage(), 20, 20));
     gone.source.reset();
     EXPECT_EQ(0x00FF00u, Rgb(gone.screen.Widget()->grab().toImage(), 20, 20));

@@ -1,6 +1,6 @@
 // advapi32: the HKEY_CURRENT_USER hive read from <prefix>/user.reg.
-#include "platform/win32/advapi32.h"
 #include "common/TempPrefix.h"
+#include "platform/win32/advapi32.h"
 #include "platform/win32/host.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,9 @@ std::string ReadBytes(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-std::vector<BYTE> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<BYTE> Bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
 
 struct Query {
     LONG result = -1;
@@ -57,7 +59,8 @@ class Advapi32 : public testing::Test {
             return query;
         std::vector<BYTE> buffer(capacity + 8, Poison);
         query.size = capacity;
-        query.result = RegQueryValueExA(key, name, nullptr, &query.type, buffer.data(), &query.size);
+        query.result =
+            RegQueryValueExA(key, name, nullptr, &query.type, buffer.data(), &query.size);
         EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
         const size_t copied = query.result == ERROR_SUCCESS ? query.size : 0;
         for (size_t index = copied; index < buffer.size(); ++index)
@@ -191,10 +194,11 @@ TEST_F(Advapi32, MissingKeysValuesAndRoots) {
         HKEY key = 0xDEAD;
         EXPECT_EQ(RegOpenKeyExA(row.root, row.subKey, 0, KEY_READ, &key), row.openResult)
             << row.name;
-        if (row.openResult == ERROR_SUCCESS)
+        if (row.openResult == ERROR_SUCCESS) {
             EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS) << row.name;
-        else
+        } else {
             EXPECT_EQ(key, 0u) << row.name;
+        }
     }
 
     EXPECT_EQ(Get(Desktop, "Missing", 255, "missing value").result, ERROR_FILE_NOT_FOUND);
@@ -260,12 +264,32 @@ TEST_F(Advapi32, SampleAndMalformedHives) {
         {"malformed/no-header.reg", Desktop, "ScreenSaveUsePassword", ERROR_FILE_NOT_FOUND, 0, {}},
         {"malformed/broken-keys.reg", Desktop, "A", ERROR_FILE_NOT_FOUND, 0, {}},
         {"malformed/broken-keys.reg", "Control Panel", "D", ERROR_FILE_NOT_FOUND, 0, {}},
-        {"malformed/broken-values.reg", Desktop, "ScreenSaveUsePassword", ERROR_SUCCESS,
-         REG_DWORD, {1, 0, 0, 0}},
-        {"malformed/binary.reg", Desktop, "ScreenSaveUsePassword", ERROR_SUCCESS, REG_DWORD,
+        {"malformed/broken-values.reg",
+         Desktop,
+         "ScreenSaveUsePassword",
+         ERROR_SUCCESS,
+         REG_DWORD,
          {1, 0, 0, 0}},
-        {"malformed/long-line.reg", Desktop, longName.c_str(),
-         ERROR_SUCCESS, REG_DWORD, {2, 0, 0, 0}},
+        {"malformed/binary.reg",
+         Desktop,
+         "ScreenSaveUsePassword",
+         ERROR_SUCCESS,
+         REG_DWORD,
+         {1, 0, 0, 0}},
+        {"malformed/long-line.reg",
+         Desktop,
+         longName.c_str(),
+         ERROR_SUCCESS,
+         REG_DWORD,
+         {2, 0, 0, 0}},
+        {"malformed/duplicates.reg",
+         Desktop,
+         "ScreenSaveUsePassword",
+         ERROR_SUCCESS,
+         REG_DWORD,
+         {0, 0, 0, 0}},
+        {"malformed/duplicates.reg", Desktop, "A", ERROR_SUCCESS, REG_SZ, Bytes("first"s + '\0')},
+        {"malformed/duplicates.reg", Desktop, "B", ERROR_SUCCESS, REG_SZ, Bytes("second"s + '\0')},
         {"malformed/odd-utf16.reg", Desktop, "ScreenSaveUsePassword", ERROR_FILE_NOT_FOUND, 0, {}},
         {"malformed/continued-to-end.reg", Desktop, "Bytes", ERROR_FILE_NOT_FOUND, 0, {}},
     };

@@ -1,6 +1,6 @@
 // kernel32: the Windows directory and the profile (INI file) calls over a private prefix.
-#include "platform/win32/kernel32.h"
 #include "common/TempPrefix.h"
+#include "platform/win32/kernel32.h"
 
 #include <gtest/gtest.h>
 
@@ -95,8 +95,9 @@ TEST_F(Kernel32, GetWindowsDirectory) {
     for (const Row& row : rows) {
         std::vector<char> buffer(row.size + Guard, char(Poison));
         EXPECT_EQ(GetWindowsDirectoryA(buffer.data(), row.size), row.result) << row.name;
-        if (row.text)
+        if (row.text) {
             EXPECT_STREQ(buffer.data(), row.text) << row.name;
+        }
         const size_t untouched = row.text ? std::strlen(row.text) + 1 : 0;
         for (size_t index = untouched; index < buffer.size(); ++index)
             EXPECT_EQ((unsigned char)buffer[index], Poison) << row.name << ", byte " << index;
@@ -114,8 +115,8 @@ TEST_F(Kernel32, ReadRules) {
         std::string expected;
     } rows[] = {
         {"value trimmed", "[S]\r\nk = 12 \t\r\n", "S", "k", "d", 255, "12"},
-        {"names without case", "[Screen Saver]\r\nGliskes=7\r\n", "SCREEN saver", "GLISKES",
-         "d", 255, "7"},
+        {"names without case", "[Screen Saver]\r\nGliskes=7\r\n", "SCREEN saver", "GLISKES", "d",
+         255, "7"},
         {"blanks around the names", "[ S ]\r\n  k  =1\r\n", "  S", "k ", "d", 255, "1"},
         {"inner blanks kept", "[S]\r\nk= a  b \r\n", "S", "k", "d", 255, "a  b"},
         {"double quotes removed", "[S]\r\nk=\" a \"\r\n", "S", "k", "d", 255, " a "},
@@ -153,8 +154,7 @@ TEST_F(Kernel32, ReadRules) {
         fs::remove(Ini(), error);
         if (row.file)
             Install(*row.file);
-        const ReadResult result =
-            Read(row.section, row.key, row.defaultText, row.size, row.name);
+        const ReadResult result = Read(row.section, row.key, row.defaultText, row.size, row.name);
         EXPECT_EQ(result.text, row.expected) << row.name;
         EXPECT_EQ(result.count, row.expected.size()) << row.name;
     }
@@ -191,7 +191,9 @@ TEST_F(Kernel32, SampleAndMalformedFiles) {
         {"commented.ini", "Password", ""},
         {"lf-only.ini", "gliskes", "3"},
         {"cr-only.ini", "gliskes", "3"},
-        {"malformed/binary.ini", "gliskes", "\0\x01\xFF\xFE" "2"s},
+        {"malformed/binary.ini", "gliskes",
+         "\0\x01\xFF\xFE"
+         "2"s},
         {"malformed/long-line.ini", "center", std::string(254, '9')},
         {"malformed/long-line.ini", "gliskes", "4"},
         {"malformed/no-final-line-end.ini", "gliskes", "8"},
@@ -202,7 +204,9 @@ TEST_F(Kernel32, SampleAndMalformedFiles) {
         {"malformed/missing-equals.ini", "Password", ""},
         {"malformed/open-section.ini", "gliskes", "6"},
         {"malformed/empty.ini", "gliskes", "5"},
-        {"malformed/nuls.ini", "gliskes", "1\0" "2"s},
+        {"malformed/nuls.ini", "gliskes",
+         "1\0"
+         "2"s},
         {"malformed/quotes.ini", "center", "\""},
         {"malformed/quotes.ini", "gliskes", "'4\""},
         {"malformed/quotes.ini", "Password", "\""},
@@ -256,10 +260,10 @@ TEST_F(Kernel32, WriteKeepsEveryOtherLine) {
     EXPECT_EQ(WritePrivateProfileStringA(Section, "gliskes", " 5", IniPath), TRUE);
     EXPECT_EQ(WritePrivateProfileStringA(Section, "Password", "abcd", IniPath), TRUE);
     EXPECT_EQ(WritePrivateProfileStringA(Section, "added", "yes", IniPath), TRUE);
-    EXPECT_EQ(Contents(), "; written by hand\r\n\r\n[Other]\r\nname=value\r\n\r\n[" +
-                              std::string(Section) +
-                              "]\r\n; the trace switch\r\nErrorTrace=on\r\ncenter= 1\r\n"
-                              "gliskes= 5\r\nPassword=abcd\r\nadded=yes\r\n\r\n\r\n[Last]\r\nx=1\r\n");
+    EXPECT_EQ(Contents(),
+              "; written by hand\r\n\r\n[Other]\r\nname=value\r\n\r\n[" + std::string(Section) +
+                  "]\r\n; the trace switch\r\nErrorTrace=on\r\ncenter= 1\r\n"
+                  "gliskes= 5\r\nPassword=abcd\r\nadded=yes\r\n\r\n\r\n[Last]\r\nx=1\r\n");
     EXPECT_EQ(Entries(), std::vector<std::string>{"glisksav.ini"});
 }
 
