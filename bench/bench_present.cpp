@@ -5,6 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,8 +33,7 @@ void SetBytes(benchmark::State& state, int width, int height) {
 }
 
 // StretchBlt of the scene onto a memory surface of the screen's size.
-void BM_StretchPresent(benchmark::State& state) {
-    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+void StretchPresent(benchmark::State& state, int width, int height) {
     Bitmap scene(640, 480);
     Bitmap screen(width, height);
     for (auto _ : state) {
@@ -40,11 +42,9 @@ void BM_StretchPresent(benchmark::State& state) {
     }
     SetBytes(state, width, height);
 }
-BENCHMARK(BM_StretchPresent)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 
-// A plain copy of the destination's size, the yardstick for the stretch.
-void BM_Memcpy(benchmark::State& state) {
-    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+// A plain copy of that many pixels, the yardstick.
+void Memcpy(benchmark::State& state, int width, int height) {
     Bitmap from(width, height);
     Bitmap to(width, height);
     for (auto _ : state) {
@@ -53,10 +53,9 @@ void BM_Memcpy(benchmark::State& state) {
     }
     SetBytes(state, width, height);
 }
-BENCHMARK(BM_Memcpy)->Args({1920, 1080})->Args({3840, 2160})->Args({640, 480})->Unit(benchmark::kMicrosecond);
 
 // The centred mode: the scene copied one to one into the middle of a 1920x1080 surface.
-void BM_CenteredCopy(benchmark::State& state) {
+void CenteredCopy(benchmark::State& state) {
     Bitmap scene(640, 480);
     Bitmap screen(1920, 1080);
     for (auto _ : state) {
@@ -65,8 +64,26 @@ void BM_CenteredCopy(benchmark::State& state) {
     }
     SetBytes(state, 640, 480);
 }
-BENCHMARK(BM_CenteredCopy)->Unit(benchmark::kMicrosecond);
+
+void Register(const std::string& name, std::function<void(benchmark::State&)> run) {
+    benchmark::RegisterBenchmark(name.c_str(), std::move(run))->Unit(benchmark::kMicrosecond);
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        Register("BM_StretchPresent/" + size, [width, height](benchmark::State& state) {
+            StretchPresent(state, width, height);
+        });
+        Register("BM_Memcpy/" + size,
+                 [width, height](benchmark::State& state) { Memcpy(state, width, height); });
+    }
+    Register("BM_CenteredCopy/640x480", CenteredCopy);
+    Register("BM_Memcpy/640x480", [](benchmark::State& state) { Memcpy(state, 640, 480); });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

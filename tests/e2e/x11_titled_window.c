@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
     }
     Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
     Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    XChangeProperty(display, window, netName, utf8, 8, PropModeReplace,
-                    (const unsigned char*)title, (int)strlen(title));
+    XChangeProperty(display, window, netName, utf8, 8, PropModeReplace, (const unsigned char*)title,
+                    (int)strlen(title));
 
     XMapWindow(display, window);
     XSync(display, False);

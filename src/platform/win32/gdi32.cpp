@@ -47,17 +47,25 @@ struct Span {
     bool Empty() const { return end <= begin; }
 };
 
-Span Intersect(Span a, Span b) { return {std::max(a.begin, b.begin), std::min(a.end, b.end)}; }
+Span Intersect(Span a, Span b) {
+    return {std::max(a.begin, b.begin), std::min(a.end, b.end)};
+}
 
-Span ColumnsOf(const Rect& r) { return {r.x, int64_t{r.x} + r.width}; }
-Span RowsOf(const Rect& r) { return {r.y, int64_t{r.y} + r.height}; }
+Span ColumnsOf(const Rect& r) {
+    return {r.x, int64_t{r.x} + r.width};
+}
+Span RowsOf(const Rect& r) {
+    return {r.y, int64_t{r.y} + r.height};
+}
 
 Rect RectOf(Span columns, Span rows) {
     return {static_cast<int>(columns.begin), static_cast<int>(rows.begin),
             static_cast<int>(columns.end - columns.begin), static_cast<int>(rows.end - rows.begin)};
 }
 
-int64_t Area(const Rect& r) { return int64_t{r.width} * r.height; }
+int64_t Area(const Rect& r) {
+    return int64_t{r.width} * r.height;
+}
 
 Rect Bounds(const Rect& a, const Rect& b) {
     const int x = std::min(a.x, b.x);
@@ -66,7 +74,9 @@ Rect Bounds(const Rect& a, const Rect& b) {
             std::max(a.y + a.height, b.y + b.height) - y};
 }
 
-bool IsRasterOperation(DWORD rop) { return rop == SRCCOPY || rop == SRCAND || rop == SRCPAINT; }
+bool IsRasterOperation(DWORD rop) {
+    return rop == SRCCOPY || rop == SRCAND || rop == SRCPAINT;
+}
 
 // One row of a raster operation. backwards runs from the right end, for a blit within one
 // row of one surface where the destination lies right of the source.
@@ -119,8 +129,7 @@ std::vector<int32_t>& RowMap() {
 
 // Whole-number widening: each source pixel becomes Factor destination pixels. A loop the
 // compiler can vectorise, where the general gather cannot be.
-template <int Factor>
-void ReplicateRow(uint32_t* out, const uint32_t* in, size_t groups) {
+template <int Factor> void ReplicateRow(uint32_t* out, const uint32_t* in, size_t groups) {
     for (size_t j = 0; j < groups; ++j) {
         const uint32_t value = in[j];
         for (int k = 0; k < Factor; ++k)
@@ -132,13 +141,20 @@ using RowReplicator = void (*)(uint32_t*, const uint32_t*, size_t);
 
 RowReplicator ReplicatorFor(int64_t factor) {
     switch (factor) {
-    case 2: return ReplicateRow<2>;
-    case 3: return ReplicateRow<3>;
-    case 4: return ReplicateRow<4>;
-    case 5: return ReplicateRow<5>;
-    case 6: return ReplicateRow<6>;
-    case 8: return ReplicateRow<8>;
-    default: return nullptr;
+    case 2:
+        return ReplicateRow<2>;
+    case 3:
+        return ReplicateRow<3>;
+    case 4:
+        return ReplicateRow<4>;
+    case 5:
+        return ReplicateRow<5>;
+    case 6:
+        return ReplicateRow<6>;
+    case 8:
+        return ReplicateRow<8>;
+    default:
+        return nullptr;
     }
 }
 
@@ -174,8 +190,8 @@ Rect StretchPixels(const Surface& src, const Rect& srcRect, uint32_t* destBits, 
         rowMap.resize(rowCount);
     MapPositions(columns.begin - destRect.x, static_cast<int64_t>(columnCount), srcRect.x,
                  srcRect.width, destRect.width, columnMap.data());
-    MapPositions(rows.begin - destRect.y, static_cast<int64_t>(rowCount), srcRect.y,
-                 srcRect.height, destRect.height, rowMap.data());
+    MapPositions(rows.begin - destRect.y, static_cast<int64_t>(rowCount), srcRect.y, srcRect.height,
+                 destRect.height, rowMap.data());
 
     // The maps rise monotonically: the destination pixels that sample inside the source
     // form one run on each axis.
@@ -202,7 +218,8 @@ Rect StretchPixels(const Surface& src, const Rect& srcRect, uint32_t* destBits, 
     const RowReplicator replicate = ReplicatorFor(factor);
     size_t head = 0, groups = 0;
     if (replicate != nullptr) {
-        const int64_t phase = (columns.begin + static_cast<int64_t>(firstColumn) - destRect.x) % factor;
+        const int64_t phase =
+            (columns.begin + static_cast<int64_t>(firstColumn) - destRect.x) % factor;
         head = std::min(count, static_cast<size_t>((factor - phase) % factor));
         groups = (count - head) / static_cast<size_t>(factor);
     }
@@ -331,13 +348,12 @@ void StretchCopy(const Surface& src, const Rect& srcRect, uint32_t* destBits, in
 // moves both); a zero size, or nothing left after clipping, draws nothing and succeeds; a
 // negative size and other raster operations fail. The operations act on all 32 bits. A blit
 // within one surface reads every source pixel before it is overwritten.
-BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
-            DWORD rop) {
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop) {
     using namespace gdi;
     Surface* destSurface = SurfaceOf(dest);
     Surface* srcSurface = SurfaceOf(src);
-    if (destSurface == nullptr || srcSurface == nullptr || !IsRasterOperation(rop) ||
-        width < 0 || height < 0 || srcSurface->bits == nullptr)
+    if (destSurface == nullptr || srcSurface == nullptr || !IsRasterOperation(rop) || width < 0 ||
+        height < 0 || srcSurface->bits == nullptr)
         return FALSE;
     if (destSurface->IsWindow()) {
         if (rop != SRCCOPY)
@@ -392,8 +408,8 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX
     using namespace gdi;
     Surface* destSurface = SurfaceOf(dest);
     Surface* srcSurface = SurfaceOf(src);
-    if (destSurface == nullptr || srcSurface == nullptr || !IsRasterOperation(rop) ||
-        width < 0 || height < 0 || srcWidth < 0 || srcHeight < 0 || srcSurface->bits == nullptr)
+    if (destSurface == nullptr || srcSurface == nullptr || !IsRasterOperation(rop) || width < 0 ||
+        height < 0 || srcWidth < 0 || srcHeight < 0 || srcSurface->bits == nullptr)
         return FALSE;
     const bool oneToOne = width == srcWidth && height == srcHeight;
     if (oneToOne && !destSurface->IsWindow())
@@ -414,9 +430,8 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX
     // written; nothing needs it, so it is refused rather than done wrong.
     if (destSurface->bits == srcSurface->bits && Overlaps(srcRect, destRect))
         return FALSE;
-    const Rect written =
-        StretchPixels(*srcSurface, srcRect, destSurface->bits, destSurface->stride,
-                      destSurface->width, destSurface->height, destRect, destRect);
+    const Rect written = StretchPixels(*srcSurface, srcRect, destSurface->bits, destSurface->stride,
+                                       destSurface->width, destSurface->height, destRect, destRect);
     destSurface->MarkDirty(written);
     return TRUE;
 }

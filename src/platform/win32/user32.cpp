@@ -158,8 +158,8 @@ std::optional<Property> ReadProperty(Display* display, Window window, Atom name,
     int format = 0;
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, name, 0, length, False, AnyPropertyType, &type,
-                           &format, &count, &remaining, &data) != Success) {
+    if (XGetWindowProperty(display, window, name, 0, length, False, AnyPropertyType, &type, &format,
+                           &count, &remaining, &data) != Success) {
         return std::nullopt;
     }
     std::optional<Property> result;
@@ -242,8 +242,7 @@ std::vector<Window> ChildrenOf(Display* display, Window window) {
 }
 
 // The first window at or below window that carries WM_STATE, depth first.
-std::optional<Window> ClientBelow(Display* display, Window window, const Atoms& atoms,
-                                  int depth) {
+std::optional<Window> ClientBelow(Display* display, Window window, const Atoms& atoms, int depth) {
     if (HasProperty(display, window, atoms.wmState))
         return window;
     if (depth > 32)
@@ -274,11 +273,10 @@ std::vector<Window> TopLevelClients(Display* display, const Atoms& atoms) {
 
 HWND FindOnX11(Display* display, const std::string& utf8Title) {
     XErrorTrap trap(display);
-    const Atoms atoms{XInternAtom(display, "_NET_CLIENT_LIST", False),
-                      XInternAtom(display, "_NET_WM_NAME", False),
-                      XInternAtom(display, "UTF8_STRING", False),
-                      XInternAtom(display, "WM_STATE", False),
-                      XInternAtom(display, "COMPOUND_TEXT", False)};
+    const Atoms atoms{
+        XInternAtom(display, "_NET_CLIENT_LIST", False),
+        XInternAtom(display, "_NET_WM_NAME", False), XInternAtom(display, "UTF8_STRING", False),
+        XInternAtom(display, "WM_STATE", False), XInternAtom(display, "COMPOUND_TEXT", False)};
     for (const Window window : TopLevelClients(display, atoms)) {
         const std::optional<std::string> title = TitleOf(display, window, atoms);
         if (title && *title == utf8Title)
@@ -342,7 +340,9 @@ HWND FindWindowA(const char* /*className*/, const char* windowName) {
 
 namespace user32 {
 
-int CursorCounter() { return State().cursorCounter; }
+int CursorCounter() {
+    return State().cursorCounter;
+}
 
 void ResetForTesting() {
     User32State& state = State();
@@ -352,7 +352,9 @@ void ResetForTesting() {
     ReleaseGrabs();
 }
 
-bool ScreenSaverRunning() { return State().screenSaverRunning; }
+bool ScreenSaverRunning() {
+    return State().screenSaverRunning;
+}
 
 void RefreshGrabs() {
     if (State().screenSaverRunning)

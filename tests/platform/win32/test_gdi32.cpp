@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,8 +46,7 @@ class Bitmap : public gdi::Surface {
 // Compares the whole surface with the expected image and names the first wrong pixels and the
 // caller's line (std::source_location needs a newer clang than the sanitizer build uses).
 void ExpectImage(const Bitmap& actual, const std::vector<uint32_t>& expected,
-                 const std::string& what,
-                 int line = __builtin_LINE()) {
+                 const std::string& what, int line = __builtin_LINE()) {
     ASSERT_EQ(actual.pixels.size(), expected.size());
     int wrong = 0;
     std::string report;
@@ -179,8 +178,8 @@ TEST(Gdi32BitBlt, ClipsToBothSurfaces) {
         Bitmap source(7, 5, 0);
         source.FillPattern(0xFE000000);
         const std::vector<uint32_t> expected =
-            row.result ? ReferenceBlit(dest, source, row.x, row.y, row.width, row.height,
-                                       row.srcX, row.srcY)
+            row.result ? ReferenceBlit(dest, source, row.x, row.y, row.width, row.height, row.srcX,
+                                       row.srcY)
                        : dest.pixels;
         EXPECT_EQ(BitBlt(dest.dc, row.x, row.y, row.width, row.height, source.dc, row.srcX,
                          row.srcY, SRCCOPY),
@@ -196,8 +195,8 @@ TEST(Gdi32BitBlt, OverlappingBlitWithinOneSurfaceReadsTheOriginalPixels) {
         int x, y, srcX, srcY;
     };
     const Row rows[] = {
-        {"right by one", 3, 2, 2, 2},  {"left by one", 2, 2, 3, 2}, {"down by one", 2, 3, 2, 2},
-        {"up by one", 2, 2, 2, 3},     {"down right", 3, 3, 1, 2},  {"up left", 1, 1, 3, 2},
+        {"right by one", 3, 2, 2, 2}, {"left by one", 2, 2, 3, 2}, {"down by one", 2, 3, 2, 2},
+        {"up by one", 2, 2, 2, 3},    {"down right", 3, 3, 1, 2},  {"up left", 1, 1, 3, 2},
         {"onto itself", 2, 2, 2, 2},
     };
     for (const DWORD rop : {SRCCOPY, SRCAND, SRCPAINT})
@@ -256,7 +255,8 @@ TEST(Gdi32Dirty, BlitsRecordTheirClippedAreas) {
 
 // The source pixel a destination pixel of a stretch samples, by the nearest-pixel rule.
 int Sample(int d, int destLength, int srcStart, int srcLength) {
-    return srcStart + static_cast<int>((2 * int64_t{d} + 1) * srcLength / (2 * int64_t{destLength}));
+    return srcStart +
+           static_cast<int>((2 * int64_t{d} + 1) * srcLength / (2 * int64_t{destLength}));
 }
 
 TEST(Gdi32StretchBlt, EveryPixelSamplesTheNearestSourcePixel) {
@@ -393,8 +393,8 @@ TEST(Gdi32Present, WindowRepaintsChangesOnlyWhenTheGeometryRepeats) {
     const Rect screen{0, 0, 1920, 1080};
     const Rect centred{640, 300, 640, 480};
     auto present = [&](Bitmap& source, const Rect& dest) {
-        return StretchBlt(window.dc, dest.x, dest.y, dest.width, dest.height, source.dc, 0, 0,
-                          640, 480, SRCCOPY);
+        return StretchBlt(window.dc, dest.x, dest.y, dest.width, dest.height, source.dc, 0, 0, 640,
+                          480, SRCCOPY);
     };
 
     ASSERT_EQ(present(buffer, screen), TRUE);

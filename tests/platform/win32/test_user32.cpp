@@ -78,8 +78,8 @@ TEST_F(User32Test, HideAndRestoreLoopsEndWhereTheyShould) {
         int end;
     };
     const Row rows[] = {
-        {"hide from 2", 2, true, 3, -1},     {"hide from 0", 0, true, 1, -1},
-        {"hide from -1", -1, true, 1, -2},   {"restore from -3", -3, false, 3, 0},
+        {"hide from 2", 2, true, 3, -1},      {"hide from 0", 0, true, 1, -1},
+        {"hide from -1", -1, true, 1, -2},    {"restore from -3", -3, false, 3, 0},
         {"restore from -1", -1, false, 1, 0}, {"restore from 0", 0, false, 1, 1},
     };
     for (const Row& row : rows) {
@@ -99,8 +99,8 @@ TEST_F(User32Test, RunningFlagReportsItsPreviousState) {
         BOOL previous;
     };
     const Row rows[] = {
-        {"on from off", 1, FALSE},  {"on again", 1, TRUE},   {"any non-zero is on", 97, TRUE},
-        {"off from on", 0, TRUE},   {"off again", 0, FALSE},
+        {"on from off", 1, FALSE}, {"on again", 1, TRUE},   {"any non-zero is on", 97, TRUE},
+        {"off from on", 0, TRUE},  {"off again", 0, FALSE},
     };
     for (const Row& row : rows) {
         BOOL previous = 0x5A5A5A5A;

@@ -72,8 +72,8 @@ std::string ReadLine(int fd, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
         pollfd item{fd, POLLIN, 0};
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
         if (poll(&item, 1, static_cast<int>(std::max<int64_t>(left.count(), 1))) <= 0)
             break;
         char c = 0;
@@ -102,9 +102,8 @@ class User32X11Test : public ::testing::Test {
         if (!OnPath("Xvfb"))
             return;
         // Xvfb picks a free display itself and writes its number to the descriptor.
-        s_server = Spawn({"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0",
-                          "800x600x24"},
-                         3);
+        s_server =
+            Spawn({"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "800x600x24"}, 3);
         const std::string number = ReadLine(s_server.output, std::chrono::seconds(20));
         if (number.empty())
             return;
