@@ -78,26 +78,33 @@ TEST_F(FrameTick, DyingActorLeavesNothingBehind) {
     EXPECT_TRUE(Snapshot(form.buffer) == background);
 }
 
-// A slot that is spawned into is not drawn in its tick: the tick of the first spawn of a run
-// leaves the buffer holding the plain background.
+// A slot that is spawned into is not drawn in its tick. A glisk in the middle of the scene
+// gives bubbles (slots 11 to 28) that start on the scene beside it; the tick in which they
+// are spawned draws the glisk alone.
 TEST_F(FrameTick, SpawnedSlotIsNotDrawnInItsTick) {
     saver& form = LoadSaver();
-    Settings.GliskCount = 10;
+    Settings.GliskCount = 0;
     const Pixels background = Snapshot(form.background);
-    int ticks = 0;
-    auto anyLive = [] {
-        for (int i = 1; i < SlotCount; ++i)
-            if (ActorState[i] != 0)
-                return true;
-        return false;
+    const Pixels mask = Snapshot(form.mask);
+    const Pixels sprite = Snapshot(form.sprite);
+    auto bubbles = [] {
+        int count = 0;
+        for (int i = 11; i <= 28; ++i)
+            count += ActorState[i] == 2;
+        return count;
     };
-    while (!anyLive() && ticks < 5000) {
+    for (int attempt = 0; attempt < 100 && bubbles() == 0; ++attempt) {
+        for (int i = 1; i < SlotCount; ++i)
+            ActorState[i] = 0;
+        form.buffer.SetPicture(form.background);
+        PlaceActor(1, 1, 3, 300, 200, 1, 0);
         m_clock += 0.067f;
         RunTick(form);
-        ++ticks;
     }
-    ASSERT_TRUE(anyLive()) << "no spawn in " << ticks << " ticks";
-    EXPECT_TRUE(Snapshot(form.buffer) == background);
+    ASSERT_GT(bubbles(), 0) << "no bubble was spawned";
+    Pixels expected = background;
+    ReferenceDraw(expected, mask, sprite, 3, 301, 200);
+    EXPECT_TRUE(Snapshot(form.buffer) == expected);
 }
 
 TEST_F(FrameTick, NoGliskMeansNoActors) {

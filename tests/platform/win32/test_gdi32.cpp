@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -199,7 +200,9 @@ TEST(Gdi32BitBlt, OverlappingBlitWithinOneSurfaceReadsTheOriginalPixels) {
         {"up by one", 2, 2, 2, 3},    {"down right", 3, 3, 1, 2},  {"up left", 1, 1, 3, 2},
         {"onto itself", 2, 2, 2, 2},
     };
-    for (const DWORD rop : {SRCCOPY, SRCAND, SRCPAINT})
+    const std::pair<DWORD, const char*> operations[] = {
+        {SRCCOPY, "SRCCOPY"}, {SRCAND, "SRCAND"}, {SRCPAINT, "SRCPAINT"}};
+    for (const auto& [rop, ropName] : operations)
         for (const Row& row : rows) {
             Bitmap surface(9, 8, 0);
             surface.FillPattern(0x5A000000);
@@ -212,7 +215,7 @@ TEST(Gdi32BitBlt, OverlappingBlitWithinOneSurfaceReadsTheOriginalPixels) {
                     const uint32_t in = original.At(row.srcX + dx, row.srcY + dy);
                     out = rop == SRCCOPY ? in : rop == SRCAND ? out & in : out | in;
                 }
-            const std::string name = std::string(row.name) + " rop " + std::to_string(rop);
+            const std::string name = std::string(row.name) + ", " + ropName;
             EXPECT_EQ(BitBlt(surface.dc, row.x, row.y, 5, 4, surface.dc, row.srcX, row.srcY, rop),
                       TRUE)
                 << name;
@@ -360,8 +363,9 @@ TEST(Gdi32StretchBlt, SizesAndOperations) {
                   row.result)
             << row.name;
         EXPECT_EQ(dest.pixels != before, row.changes) << row.name;
-        if (row.rop == SRCAND && row.changes)
+        if (row.rop == SRCAND && row.changes) {
             EXPECT_EQ(dest.At(1, 1), SourceColour & DestColour) << row.name;
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <poll.h>
+#include <random>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -101,10 +102,19 @@ class User32X11Test : public ::testing::Test {
     static void SetUpTestSuite() {
         if (!OnPath("Xvfb"))
             return;
-        // Xvfb picks a free display itself and writes its number to the descriptor.
-        s_server =
-            Spawn({"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "800x600x24"}, 3);
-        const std::string number = ReadLine(s_server.output, std::chrono::seconds(20));
+        // A display number of its own: a random one from 90 up, another when it is taken.
+        // Xvfb writes the number to descriptor 3 once it accepts clients.
+        std::random_device random;
+        std::string number;
+        for (int attempt = 0; attempt < 10 && number.empty(); ++attempt) {
+            const std::string display = ":" + std::to_string(90 + random() % 400);
+            s_server = Spawn({"Xvfb", display, "-displayfd", "3", "-nolisten", "tcp", "-screen",
+                              "0", "800x600x24"},
+                             3);
+            number = ReadLine(s_server.output, std::chrono::seconds(20));
+            if (number.empty())
+                Stop(s_server);
+        }
         if (number.empty())
             return;
         setenv("DISPLAY", (":" + number).c_str(), 1);
