@@ -47,6 +47,9 @@ int main(int argc, char** argv) {
     // Qt sees only the program's name: the switches are the program's, not Qt's options.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
+    // Every mouse move is an event of its own: a burst is counted move by move, so Qt must
+    // not merge the moves that queue up between two pumpings.
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     QApplication application(qtArgc, qtArgv);
     // No display name: Qt would append it to every window title, and the full-screen
     // window's title is what a second start looks for.

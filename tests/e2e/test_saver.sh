@@ -83,8 +83,10 @@ check "a character key ends the run within half a second" ended_within 0.5
 
 # 21 mouse moves leave the run going; the 22nd ends it.
 start_saver
+# The X server merges motion events that queue up unprocessed, so the moves are spaced a
+# little: 21 distinct events, all well within one second.
 moves=()
-for ((i = 1; i <= 21; i++)); do moves+=(mousemove $((100 + i * 7)) $((100 + i * 5))); done
+for ((i = 1; i <= 21; i++)); do moves+=(mousemove $((100 + i * 7)) $((100 + i * 5)) sleep 0.02); done
 xdotool "${moves[@]}"
 check "21 mouse moves do not end the run" still_running 1
 xdotool mousemove 400 300

@@ -120,8 +120,13 @@ void Control::SetEnabled(bool enabled) {
 void Control::ZOrder() {
     m_widget->raise();
 }
+// As on Windows, focus given to a control of another top-level window activates that window,
+// so that typing reaches the control (a closed message box hands focus back this way).
 void Control::SetFocus() {
     m_widget->setFocus(Qt::OtherFocusReason);
+    QWidget* window = m_widget->window();
+    if (window->isVisible() && !window->isActiveWindow())
+        window->activateWindow();
 }
 void Control::SetTabIndex(int index) {
     m_tabIndex = index;
