@@ -1,6 +1,7 @@
 #include "platform/forms/PictureSurface.h"
 
 #include "platform/forms/PictureBox.h"
+#include "platform/forms/ScreenWriter.h"
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -85,7 +86,11 @@ void PictureSurface::Present(gdi::Surface& source, const gdi::Rect& srcRect,
         return;
     }
     if (tracked) {
-        widget->update(area);
+        // Straight into the window where it can, else through the toolkit's repaint.
+        if (!m_writer)
+            m_writer = std::make_unique<ScreenWriter>(*widget);
+        if (!m_writer->Write(source, srcRect, destRect, area))
+            widget->update(area);
         return;
     }
     // A source whose life the toolkit does not follow (a display capture) is painted at once

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/win32/gdi32.h"
 #include <QRegion>
+#include <memory>
 
 class QPainter;
 class QWidget;
@@ -8,6 +9,7 @@ class QWidget;
 namespace forms {
 
 class PictureBox;
+class ScreenWriter;
 
 // The device context of a picture box. With the box keeping its image it is a memory surface
 // over that image; without, a window surface: a stretch onto it is remembered and painted
@@ -36,6 +38,7 @@ class PictureSurface : public gdi::Surface {
     const gdi::Surface* m_source = nullptr;
     gdi::Rect m_sourceRect;
     gdi::Rect m_destRect;
+    std::unique_ptr<ScreenWriter> m_writer;
     QRegion DestArea(const QRegion& region) const;
     void PaintSource(QPainter& painter, const QRegion& area);
 };

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QTime>
 #include <cmath>
+#include <ctime>
 
 namespace runtime {
 
@@ -31,7 +32,16 @@ std::string ToCodePage(QString text) {
 float Timer() {
     if (const auto& clock = InjectedClock())
         return clock();
-    double seconds = QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+    // The local time of day to the millisecond. localtime_r reads the time zone once, where
+    // the toolkit's clock looks at the zone file on every call, and the run reads the clock
+    // many times a second.
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    const long milliseconds = ((local.tm_hour * 60L + local.tm_min) * 60L + local.tm_sec) * 1000L +
+                              now.tv_nsec / 1000000L;
+    double seconds = static_cast<double>(milliseconds) / 1000.0;
     float value = static_cast<float>(seconds);
     constexpr float Day = 86400.0f;
     if (value >= Day)

@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
 #include <memory>
 
 namespace {
@@ -193,27 +195,62 @@ TEST_F(PictureBoxTest, WindowSurfacePaintsTheStretchedSource) {
     EXPECT_STRETCH(form->screen.Widget()->grab().toImage(), QRect(8, 6, 40, 30), 0);
 }
 
-TEST_F(PictureBoxTest, WindowSurfacePaintsIntoTheBackingStore) {
+// What the window shows of the screen box (at 10, 20, 80x60 in the form), read back from
+// the display: on X11 from the X server, past the toolkit's store.
+QImage Shown(PictureForm& form) {
+    QCoreApplication::processEvents();
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(form.Widget()->winId())
+        .toImage()
+        .copy(10, 20, 80, 60);
+}
+
+void ShowExposed(PictureForm& form) {
     forms::Show<PictureForm>();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()->windowHandle()));
+    QCoreApplication::processEvents();
+}
+
+// On X11 the presents after the first write straight into the window.
+TEST_F(PictureBoxTest, WindowShowsEachPresent) {
+    ShowExposed(*form);
     ASSERT_EQ(TRUE,
               StretchBlt(form->screen.hDC(), 0, 0, 80, 60, form->sheet.hDC(), 0, 0, 4, 3, SRCCOPY));
-    QCoreApplication::processEvents();
-    QImage shown = QGuiApplication::primaryScreen()
-                       ->grabWindow(form->Widget()->winId())
-                       .toImage()
-                       .copy(10, 20, 80, 60);
-    EXPECT_STRETCH(shown, QRect(0, 0, 80, 60), 0);
+    EXPECT_STRETCH(Shown(*form), QRect(0, 0, 80, 60), 0);
 
     // A changed pixel of the source, presented again with the same geometry.
     ASSERT_EQ(TRUE, BitBlt(form->sheet.hDC(), 1, 1, 1, 1, form->kept.hDC(), 0, 0, SRCCOPY));
     ASSERT_EQ(TRUE,
               StretchBlt(form->screen.hDC(), 0, 0, 80, 60, form->sheet.hDC(), 0, 0, 4, 3, SRCCOPY));
-    QCoreApplication::processEvents();
-    shown = QGuiApplication::primaryScreen()
-                ->grabWindow(form->Widget()->winId())
-                .toImage()
-                .copy(10, 20, 80, 60);
+    const QImage shown = Shown(*form);
     EXPECT_EQ(0x123456u, Rgb(shown, 25, 25)) << "the changed area is repainted";
+    EXPECT_EQ(PictureFile::Colour(0, 0) & 0xFFFFFF, Rgb(shown, 5, 5));
+    EXPECT_EQ(PictureFile::Colour(3, 2) & 0xFFFFFF, Rgb(shown, 75, 55));
+}
+
+// A window that covered the box goes: the box shows the last present again, not what the
+// toolkit held from an earlier one.
+TEST_F(PictureBoxTest, ExposeRepaintsTheLastPresent) {
+    ShowExposed(*form);
+    ASSERT_EQ(TRUE,
+              StretchBlt(form->screen.hDC(), 0, 0, 80, 60, form->sheet.hDC(), 0, 0, 4, 3, SRCCOPY));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(TRUE, BitBlt(form->sheet.hDC(), 1, 1, 1, 1, form->kept.hDC(), 0, 0, SRCCOPY));
+    ASSERT_EQ(TRUE,
+              StretchBlt(form->screen.hDC(), 0, 0, 80, 60, form->sheet.hDC(), 0, 0, 4, 3, SRCCOPY));
+    QCoreApplication::processEvents();
+
+    QWidget cover;
+    cover.setWindowFlags(Qt::FramelessWindowHint);
+    cover.setStyleSheet("background: #ff00ff");
+    cover.setGeometry(form->Widget()->geometry());
+    cover.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(cover.windowHandle()));
+    cover.hide();
+    PumpFor(200);
+
+    const QImage shown = Shown(*form);
+    EXPECT_EQ(0x123456u, Rgb(shown, 25, 25));
     EXPECT_EQ(PictureFile::Colour(0, 0) & 0xFFFFFF, Rgb(shown, 5, 5));
     EXPECT_EQ(PictureFile::Colour(3, 2) & 0xFFFFFF, Rgb(shown, 75, 55));
 }
