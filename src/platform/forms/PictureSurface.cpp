@@ -44,6 +44,12 @@ QRect MapToDest(const gdi::Rect& changed, const gdi::Rect& srcRect, const gdi::R
     return QRect(QPoint(left - 1, top - 1), QPoint(right, bottom)) & ToQRect(destRect);
 }
 
+// Sets the alpha byte of count pixels (a loop the compiler vectorises).
+void MakeOpaque(uint32_t* row, int count) {
+    for (int x = 0; x < count; ++x)
+        row[x] |= 0xFF000000u;
+}
+
 } // namespace
 
 PictureSurface::PictureSurface(PictureBox& box) : m_box(box) {
@@ -152,12 +158,11 @@ void PictureSurface::PaintSource(QPainter& painter, const QRegion& area) {
                 gdi::StretchCopy(source, m_sourceRect, bits, stride, image->width(),
                                  image->height(), dest, ToRect(r));
                 // A premultiplied store needs the pixels opaque.
-                if (premultiplied)
-                    for (int y = r.top(); y <= r.bottom(); ++y) {
-                        uint32_t* row = bits + static_cast<ptrdiff_t>(y) * stride + r.left();
-                        for (int x = 0; x < r.width(); ++x)
-                            row[x] |= 0xFF000000u;
-                    }
+                if (premultiplied) {
+                    const int left = r.left(), width = r.width();
+                    for (int y = r.top(); y <= r.bottom(); ++y)
+                        MakeOpaque(bits + static_cast<ptrdiff_t>(y) * stride + left, width);
+                }
             }
             return;
         }
@@ -170,11 +175,8 @@ void PictureSurface::PaintSource(QPainter& painter, const QRegion& area) {
         gdi::StretchCopy(source, m_sourceRect, reinterpret_cast<uint32_t*>(piece.bits()),
                          static_cast<int>(piece.bytesPerLine() / 4), piece.width(), piece.height(),
                          dest, {0, 0, piece.width(), piece.height()});
-        for (int y = 0; y < piece.height(); ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(piece.scanLine(y));
-            for (int x = 0; x < piece.width(); ++x)
-                row[x] |= 0xFF000000u;
-        }
+        for (int y = 0; y < piece.height(); ++y)
+            MakeOpaque(reinterpret_cast<uint32_t*>(piece.scanLine(y)), piece.width());
         painter.drawImage(r.topLeft(), piece);
     }
 }
