@@ -286,19 +286,19 @@ void Surface::MarkDirty(const Rect& area) {
     if (columns.Empty() || rows.Empty())
         return;
     Rect merged = RectOf(columns, rows);
-    // Fold in every listed area whose common bounds cost no more than the two apart: that
-    // takes in areas inside the new one, the one it lies in, and an actor's erase and redraw
-    // a step apart.
-    for (size_t i = 0; i < dirty.size();) {
+    // Fold in, in one pass, every listed area whose common bounds with the growing new one
+    // cost no more than the two apart: that takes in areas inside the new one, the one it
+    // lies in, and an actor's erase and redraw a step apart. An area that would fold in only
+    // after a later one has stays listed; the list still covers every write.
+    size_t kept = 0;
+    for (size_t i = 0; i < dirty.size(); ++i) {
         const Rect bounds = Bounds(dirty[i], merged);
-        if (Area(bounds) <= Area(dirty[i]) + Area(merged)) {
+        if (Area(bounds) <= Area(dirty[i]) + Area(merged))
             merged = bounds;
-            dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(i));
-            i = 0;
-        } else {
-            ++i;
-        }
+        else
+            dirty[kept++] = dirty[i];
     }
+    dirty.resize(kept);
     dirty.push_back(merged);
     if (dirty.size() > MaximumDirtyAreas)
         MarkAllDirty();
