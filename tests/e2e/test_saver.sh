@@ -47,6 +47,12 @@ window_covers_screen() {
     geometry=$(xwininfo -name "vistaro running" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
     [[ $geometry == "${SCREEN_W}x${SCREEN_H}" ]]
 }
+# The run window's _NET_WM_STATE holds every state named.
+window_states() {
+    local states state
+    states=$(xprop -id "$(xdotool search --name '^vistaro running$' | head -1)" _NET_WM_STATE)
+    for state in "$@"; do [[ $states == *"$state"* ]] || return 1; done
+}
 # Pixels of the centred 640x480 area that differ from the background picture, after a few
 # seconds: glisk have appeared.
 glisk_appear_centred() {
@@ -65,6 +71,8 @@ write_ini "center= 1" "gliskes= 10"
 start_saver
 check "the run's window appears titled \"vistaro running\"" kill -0 "$SAVER_PID"
 check "the window covers the screen" window_covers_screen
+check "the window asks for full screen, above all, out of the taskbar" window_states \
+    _NET_WM_STATE_FULLSCREEN _NET_WM_STATE_ABOVE _NET_WM_STATE_SKIP_TASKBAR
 check "centred: black outside the scene" is_black 5 5
 check "centred: the background inside the scene" not_black $((SCREEN_W / 2)) $((SCREEN_H / 2))
 check "centred: glisk appear within some seconds" glisk_appear_centred

@@ -6,6 +6,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Screen.h"
 #include "platform/forms/Timer.h"
+#include "platform/forms/X11Hints.h"
 #include "platform/runtime/CodePage.h"
 #include "platform/win32/user32.h"
 #include <QEventLoop>
@@ -264,6 +265,8 @@ void Form::ShowWindow(ShowMode mode) {
         m_window->activateWindow();
     } else {
         ApplyWindowFlags(mode);
+        if (!m_showInTaskbar)
+            SkipTaskbar(*m_window);
         if (m_borderStyle == BorderStyle::None && CoversScreen()) {
             // Without a window manager showFullScreen alone keeps the old size.
             m_window->setGeometry(m_window->screen()->geometry());
