@@ -12,4 +12,7 @@ namespace runtime {
 // A decimal number too large for a double reads as +/- infinity.
 double Val(std::string_view text);
 
+// The value of one hexadecimal digit (either case), or -1 for any other character.
+int HexDigitValue(char c);
+
 } // namespace runtime

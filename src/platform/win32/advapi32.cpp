@@ -1,5 +1,6 @@
 #include "platform/win32/advapi32.h"
 #include "platform/runtime/CodePage.h"
+#include "platform/runtime/NumberParse.h"
 #include "platform/win32/host.h"
 
 #include <QString>
@@ -66,23 +67,13 @@ bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && runtime::UCase(a) == runtime::UCase(b);
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // 1 to `maxDigits` hexadecimal digits and nothing else.
 std::optional<uint32_t> ParseHex(std::string_view text, size_t maxDigits) {
     if (text.empty() || text.size() > maxDigits)
         return std::nullopt;
     uint32_t value = 0;
     for (char c : text) {
-        const int digit = HexDigit(c);
+        const int digit = runtime::HexDigitValue(c);
         if (digit < 0)
             return std::nullopt;
         value = value << 4 | uint32_t(digit);
