@@ -9,7 +9,8 @@
 class TempPrefix {
   public:
     TempPrefix() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "glisk-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "glisk-test-XXXXXX").string();
         m_dir = mkdtemp(pattern.data());
         if (const char* old = std::getenv("GLISK_PREFIX"))
             m_old = old, m_hadOld = true;

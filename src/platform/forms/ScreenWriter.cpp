@@ -86,9 +86,9 @@ bool ScreenWriter::Usable(QWindow* window) {
     XImage* probe = XCreateImage(display, attributes.visual, 24, ZPixmap, 0, nullptr, 1, 1, 32, 0);
     if (probe == nullptr)
         return false;
-    m_windowUsable = probe->bits_per_pixel == 32 &&
-                     probe->byte_order == (std::endian::native == std::endian::little ? LSBFirst
-                                                                                       : MSBFirst);
+    m_windowUsable =
+        probe->bits_per_pixel == 32 &&
+        probe->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
     XDestroyImage(probe);
     m_visual = attributes.visual;
     return m_windowUsable;
@@ -134,8 +134,9 @@ bool ScreenWriter::Write(const gdi::Surface& source, const gdi::Rect& srcRect,
                                     destRect.height};
             gdi::StretchCopy(source, srcRect, scratch.data(), width, width, rows, shifted,
                              {0, 0, width, rows});
-            XImage* image = XCreateImage(display, static_cast<Visual*>(m_visual), 24, ZPixmap, 0, reinterpret_cast<char*>(scratch.data()),
-                                         width, rows, 32, width * 4);
+            XImage* image =
+                XCreateImage(display, static_cast<Visual*>(m_visual), 24, ZPixmap, 0,
+                             reinterpret_cast<char*>(scratch.data()), width, rows, 32, width * 4);
             if (image == nullptr)
                 return false;
             XPutImage(display, m_window, context, image, 0, 0, offset.x() + r.left(),

@@ -34,8 +34,14 @@ class Surface {
     std::vector<Rect> dirty;
     bool allDirty = true;
     void MarkDirty(const Rect& area);
-    void MarkAllDirty() { allDirty = true; dirty.clear(); }
-    void ClearDirty() { allDirty = false; dirty.clear(); }
+    void MarkAllDirty() {
+        allDirty = true;
+        dirty.clear();
+    }
+    void ClearDirty() {
+        allDirty = false;
+        dirty.clear();
+    }
 
     // Window surfaces.
     virtual bool IsWindow() const { return false; }
@@ -60,8 +66,7 @@ void StretchCopy(const Surface& src, const Rect& srcRect, uint32_t* destBits, in
 
 // BitBlt (gdi32): SRCCOPY, SRCAND, SRCPAINT; clipped to both surfaces. A memory destination
 // records the written area as dirty.
-BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
-            DWORD rop);
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop);
 
 // StretchBlt (gdi32): nearest pixel (the stretch mode every DC starts with). Onto a memory
 // surface it writes pixels; onto a window surface it presents: the window repaints the
