@@ -92,6 +92,18 @@ write_ini() {
     } >"$dir/glisksav.ini"
 }
 
+# A password in the settings file's stored form, under the default key.
+scramble() {
+    local text=$1 key=kuVTe out="" n c k x
+    for ((n = 1; n <= ${#text}; n++)); do
+        c=$(printf '%d' "'${text:n-1:1}")
+        k=$(printf '%d' "'${key:n%5:1}")
+        x=$((c ^ k))
+        out+=$(printf "\\$(printf '%03o' $((122 - x / 16)))\\$(printf '%03o' $((97 + x % 16)))")
+    done
+    printf '%s' "$out"
+}
+
 trace_log() { echo "$GLISK_PREFIX/drive_c/vstro52.log"; }
 
 pass() { echo "ok   - $1"; }

@@ -114,16 +114,6 @@ stop_saver
 
 # With a password: input opens the prompt; a wrong password is refused, Cancel returns to
 # the animation, the right one (in any letter case) ends the run.
-scramble() {
-    local text=$1 key=kuVTe out="" n c k x
-    for ((n = 1; n <= ${#text}; n++)); do
-        c=$(printf '%d' "'${text:n-1:1}")
-        k=$(printf '%d' "'${key:n%5:1}")
-        x=$((c ^ k))
-        out+=$(printf "\\$(printf '%03o' $((122 - x / 16)))\\$(printf '%03o' $((97 + x % 16)))")
-    done
-    printf '%s' "$out"
-}
 mkdir -p "$GLISK_PREFIX"
 printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"ScreenSaveUsePassword"=dword:00000001\r\n' \
     >"$GLISK_PREFIX/user.reg"

@@ -9,10 +9,12 @@
 #include "platform/forms/X11Hints.h"
 #include "platform/runtime/CodePage.h"
 #include "platform/win32/user32.h"
+#include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -42,6 +44,22 @@ int ToPixels(double twips, double twipsPerPixel) {
 
 bool OnOffscreenPlatform() {
     return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+// A window shown while another form covers the screen from above (a full-screen run) is
+// made a transient of that form: a window manager stacks a transient over its parent, where
+// it would otherwise put it beneath the always-on-top cover, out of the user's sight.
+void KeepAboveScreenCover(FormWindow& window) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* cover = dynamic_cast<FormWindow*>(widget);
+        if (cover == nullptr || cover == &window || !cover->isVisible() ||
+            !(cover->windowFlags() & Qt::WindowStaysOnTopHint))
+            continue;
+        window.winId(); // the window and its handle exist from here on
+        if (window.windowHandle() != nullptr && cover->windowHandle() != nullptr)
+            window.windowHandle()->setTransientParent(cover->windowHandle());
+        return;
+    }
 }
 
 // Takes a form out of the loaded list: window hidden, message boxes closed, timers stopped,
@@ -267,12 +285,16 @@ void Form::ShowWindow(ShowMode mode) {
         ApplyWindowFlags(mode);
         if (!m_showInTaskbar)
             SkipTaskbar(*m_window);
+        if (m_borderStyle != BorderStyle::None)
+            SetTitleBarParts(*m_window, m_controlBox, m_minMaxButtons,
+                             m_borderStyle == BorderStyle::Sizable);
         if (m_borderStyle == BorderStyle::None && CoversScreen()) {
             // Without a window manager showFullScreen alone keeps the old size.
             m_window->setGeometry(m_window->screen()->geometry());
             m_window->showFullScreen();
             m_fullScreenShown = true;
         } else {
+            KeepAboveScreenCover(*m_window);
             m_window->show();
         }
         m_window->MarkShown();

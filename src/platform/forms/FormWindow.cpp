@@ -3,12 +3,12 @@
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/Control.h"
 #include "platform/forms/Events.h"
+#include "platform/forms/Fonts.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/InputCodes.h"
 #include <QAbstractButton>
 #include <QCloseEvent>
-#include <QFont>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -18,7 +18,7 @@ FormWindow::FormWindow(Form& form) : m_form(form) {
     setAttribute(Qt::WA_QuitOnClose, false);
     setMouseTracking(true);
     setAutoFillBackground(true);
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(FormFont(QStringLiteral("MS Sans Serif"), 8));
 }
 
 void FormWindow::MarkShown() {

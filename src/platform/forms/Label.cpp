@@ -1,7 +1,7 @@
 #include "platform/forms/Label.h"
 
+#include "platform/forms/Fonts.h"
 #include "platform/runtime/CodePage.h"
-#include <QFont>
 #include <QLabel>
 
 namespace forms {
@@ -48,10 +48,8 @@ std::string Label::Caption() const {
 }
 
 void Label::SetFont(const std::string& family, double points, bool bold) {
-    QFont font(QString::fromStdString(runtime::Cp1252ToUtf8(family)));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    m_widget->setFont(font);
+    m_widget->setFont(
+        FormFont(QString::fromStdString(runtime::Cp1252ToUtf8(family)), points, bold));
 }
 
 } // namespace forms

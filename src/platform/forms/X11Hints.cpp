@@ -8,15 +8,23 @@
 
 namespace forms {
 
-// The toolkit keeps the states already on an unmapped window when it adds its own (above,
-// full screen) at mapping, so the two skip states are added to the property here.
-void SkipTaskbar(QWidget& window) {
+namespace {
+
+Display* DisplayFor(const QWidget& window) {
     auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (application == nullptr || QGuiApplication::platformName() != QLatin1String("xcb") ||
         window.isVisible())
-        return;
+        return nullptr;
     auto* x11 = application->nativeInterface<QNativeInterface::QX11Application>();
-    Display* display = x11 != nullptr ? x11->display() : nullptr;
+    return x11 != nullptr ? x11->display() : nullptr;
+}
+
+} // namespace
+
+// The toolkit keeps the states already on an unmapped window when it adds its own (above,
+// full screen) at mapping, so the two skip states are added to the property here.
+void SkipTaskbar(QWidget& window) {
+    Display* display = DisplayFor(window);
     if (display == nullptr)
         return;
     const auto id = static_cast<::Window>(window.winId());
@@ -46,6 +54,48 @@ void SkipTaskbar(QWidget& window) {
     XChangeProperty(display, id, state, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(atoms.data()),
                     static_cast<int>(atoms.size()));
+    XFlush(display);
+}
+
+void SetTitleBarParts(QWidget& window, bool controlBox, bool minMaxButtons, bool sizable) {
+    Display* display = DisplayFor(window);
+    if (display == nullptr)
+        return;
+    // The Motif window manager hints: flags, functions, decorations, input mode, status.
+    enum : unsigned long {
+        HintFunctions = 1,
+        HintDecorations = 2,
+        FunctionResize = 2,
+        FunctionMove = 4,
+        FunctionMinimize = 8,
+        FunctionMaximize = 16,
+        FunctionClose = 32,
+        DecorBorder = 2,
+        DecorResize = 4,
+        DecorTitle = 8,
+        DecorMenu = 16,
+        DecorMinimize = 32,
+        DecorMaximize = 64,
+    };
+    unsigned long functions = FunctionMove;
+    unsigned long decorations = DecorBorder | DecorTitle;
+    if (sizable) {
+        functions |= FunctionResize;
+        decorations |= DecorResize;
+    }
+    if (controlBox) {
+        functions |= FunctionClose;
+        decorations |= DecorMenu;
+        if (minMaxButtons) {
+            functions |= FunctionMinimize | FunctionMaximize;
+            decorations |= DecorMinimize | DecorMaximize;
+        }
+    }
+    const long hints[5] = {static_cast<long>(HintFunctions | HintDecorations),
+                           static_cast<long>(functions), static_cast<long>(decorations), 0, 0};
+    const Atom atom = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(display, static_cast<::Window>(window.winId()), atom, atom, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(hints), 5);
     XFlush(display);
 }
 
