@@ -286,19 +286,25 @@ void Surface::MarkDirty(const Rect& area) {
     if (columns.Empty() || rows.Empty())
         return;
     Rect merged = RectOf(columns, rows);
-    // Fold in, in one pass, every listed area whose common bounds with the growing new one
-    // cost no more than the two apart: that takes in areas inside the new one, the one it
-    // lies in, and an actor's erase and redraw a step apart. An area that would fold in only
-    // after a later one has stays listed; the list still covers every write.
-    size_t kept = 0;
-    for (size_t i = 0; i < dirty.size(); ++i) {
-        const Rect bounds = Bounds(dirty[i], merged);
-        if (Area(bounds) <= Area(dirty[i]) + Area(merged))
-            merged = bounds;
-        else
-            dirty[kept++] = dirty[i];
+    // Fold in every listed area whose common bounds with the growing new one cost no more
+    // than the two apart: that takes in areas inside the new one, the one it lies in, and an
+    // actor's erase and redraw a step apart. Passes repeat while one folds something in, as
+    // the grown area may now take in one it passed over; few areas make for few writes to
+    // the screen.
+    for (bool folded = true; folded;) {
+        folded = false;
+        size_t kept = 0;
+        for (size_t i = 0; i < dirty.size(); ++i) {
+            const Rect bounds = Bounds(dirty[i], merged);
+            if (Area(bounds) <= Area(dirty[i]) + Area(merged)) {
+                merged = bounds;
+                folded = true;
+            } else {
+                dirty[kept++] = dirty[i];
+            }
+        }
+        dirty.resize(kept);
     }
-    dirty.resize(kept);
     dirty.push_back(merged);
     if (dirty.size() > MaximumDirtyAreas)
         MarkAllDirty();
