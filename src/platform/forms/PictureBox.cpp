@@ -69,7 +69,9 @@ void PictureBox::SetPicture(const PictureBox& other) {
 }
 
 void PictureBox::TakePicture(QImage picture) {
-    m_picture = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB32);
+    // Kept as loaded (an 8-bit picture stays a quarter the size); the kept image gets it in
+    // 32 bits.
+    m_picture = std::move(picture);
     if (m_autoSize && !m_picture.isNull() && m_picture.size() != m_widget->size()) {
         m_widget->resize(m_picture.size());
         // A hidden widget gets its resize event only once shown: rebuild now.
@@ -123,10 +125,13 @@ void PictureBox::Rebuild() {
             m_image = QImage(size, QImage::Format_RGB32);
         m_image.fill(QColor::fromRgb(m_backColor));
         if (!m_picture.isNull()) {
-            const int columns = std::min(m_picture.width(), m_image.width());
-            const int rows = std::min(m_picture.height(), m_image.height());
+            const QImage picture = m_picture.format() == QImage::Format_RGB32
+                                       ? m_picture
+                                       : m_picture.convertToFormat(QImage::Format_RGB32);
+            const int columns = std::min(picture.width(), m_image.width());
+            const int rows = std::min(picture.height(), m_image.height());
             for (int y = 0; y < rows; ++y)
-                std::memcpy(m_image.scanLine(y), m_picture.constScanLine(y),
+                std::memcpy(m_image.scanLine(y), picture.constScanLine(y),
                             static_cast<size_t>(columns) * 4);
         }
         surface.bits = reinterpret_cast<uint32_t*>(m_image.bits());

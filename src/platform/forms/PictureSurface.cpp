@@ -78,25 +78,35 @@ void PictureSurface::Present(gdi::Surface& source, const gdi::Rect& srcRect,
     m_source = &source;
     m_sourceRect = srcRect;
     m_destRect = destRect;
-    QRegion area;
+    // The window pixels to repaint: the source's changed areas mapped over, or all of it.
+    std::vector<QRect> rects;
+    const QRect inside = widget->rect();
     if (changedOnly && !source.allDirty) {
-        for (const gdi::Rect& changed : source.dirty)
-            area += MapToDest(changed, srcRect, destRect);
-    } else {
-        area = ToQRect(destRect);
+        for (const gdi::Rect& changed : source.dirty) {
+            const QRect r = MapToDest(changed, srcRect, destRect) & inside;
+            if (!r.isEmpty())
+                rects.push_back(r);
+        }
+    } else if (const QRect r = ToQRect(destRect) & inside; !r.isEmpty()) {
+        rects.push_back(r);
     }
-    area &= widget->rect();
-    if (area.isEmpty()) {
+    if (rects.empty()) {
         if (!tracked)
             m_source = nullptr;
         return;
     }
+    // Straight into the window where it can, else through the toolkit's repaint.
     if (tracked) {
-        // Straight into the window where it can, else through the toolkit's repaint.
         if (!m_writer)
             m_writer = std::make_unique<ScreenWriter>(*widget);
-        if (!m_writer->Write(source, srcRect, destRect, area))
-            widget->update(area);
+        if (m_writer->Write(source, srcRect, destRect, rects))
+            return;
+    }
+    QRegion area;
+    for (const QRect& r : rects)
+        area += r;
+    if (tracked) {
+        widget->update(area);
         return;
     }
     // A source whose life the toolkit does not follow (a display capture) is painted at once

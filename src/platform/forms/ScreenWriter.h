@@ -2,7 +2,8 @@
 #include "platform/win32/gdi32.h"
 #include <QObject>
 #include <QPointer>
-#include <QRegion>
+#include <QRect>
+#include <vector>
 
 class QWidget;
 class QWindow;
@@ -23,12 +24,13 @@ class ScreenWriter : public QObject {
     ScreenWriter(const ScreenWriter&) = delete;
     ScreenWriter& operator=(const ScreenWriter&) = delete;
 
-    // Writes area (widget coordinates, inside destRect) of the stretch of source's srcRect
-    // onto destRect (widget coordinates). False, having written nothing, where it cannot:
-    // not on X11, the window not exposed or not 24-bit true colour in the 32-bit layout,
-    // or srcRect not inside the source. Parts of the widget that others cover are left out.
+    // Writes the rectangles (widget coordinates, inside the widget; they may overlap) of the
+    // stretch of source's srcRect onto destRect (widget coordinates). False, having written
+    // nothing, where it cannot: not on X11, the window not exposed or not 24-bit true colour in the
+    // 32-bit layout, or srcRect not inside the source. Parts of the widget that others cover are
+    // left out.
     bool Write(const gdi::Surface& source, const gdi::Rect& srcRect, const gdi::Rect& destRect,
-               const QRegion& area);
+               const std::vector<QRect>& rects);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
