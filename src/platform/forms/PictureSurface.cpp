@@ -79,9 +79,10 @@ void PictureSurface::Present(gdi::Surface& source, const gdi::Rect& srcRect,
     m_sourceRect = srcRect;
     m_destRect = destRect;
     // The window pixels to repaint: the source's changed areas mapped over, or all of it.
+    const bool changesOnly = changedOnly && !source.allDirty;
     std::vector<QRect> rects;
     const QRect inside = widget->rect();
-    if (changedOnly && !source.allDirty) {
+    if (changesOnly) {
         for (const gdi::Rect& changed : source.dirty) {
             const QRect r = MapToDest(changed, srcRect, destRect) & inside;
             if (!r.isEmpty())
@@ -95,8 +96,10 @@ void PictureSurface::Present(gdi::Surface& source, const gdi::Rect& srcRect,
             m_source = nullptr;
         return;
     }
-    // Straight into the window where it can, else through the toolkit's repaint.
-    if (tracked) {
+    // The changes straight into the window where it can, else through the toolkit's repaint;
+    // a whole present (the first, or after a change of geometry) always through the toolkit,
+    // which keeps the window's store and the straight path's memory small.
+    if (tracked && changesOnly) {
         if (!m_writer)
             m_writer = std::make_unique<ScreenWriter>(*widget);
         if (m_writer->Write(source, srcRect, destRect, rects))

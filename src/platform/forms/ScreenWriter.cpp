@@ -33,7 +33,7 @@ constexpr int64_t MaximumSocketPixels = 64 * 1024;
 
 // The shared segment holds a whole write, packed rectangle after rectangle: a scene's
 // changes even when stretched over a large screen.
-constexpr int64_t SegmentPixels = 256 * 1024;
+constexpr int64_t SegmentPixels = 1024 * 1024;
 
 QNativeInterface::QX11Application* X11() {
     auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
