@@ -1,5 +1,6 @@
 // One frame tick with all 28 slots live: erase, move, draw of every actor, the present onto
-// the hidden 640x480 picture and the tick's one event pumping. The slot table is put back
+// the 640x480 output box (off screen) and the tick's one event pumping; and the same tick
+// without the output box on show, which leaves the composition. The slot table is put back
 // before every tick (a copy of 28 entries per column), so each tick does the same work.
 #include "display/FrameTable.h"
 #include "display/saver.h"
@@ -39,10 +40,13 @@ void Restore(const SlotTable& table) {
     std::copy_n(table.frame, SlotCount, ActorFrame);
 }
 
-void BM_TickAllSlotsLive(benchmark::State& state) {
+// One tick; with showScreen false the output box stays hidden, so the present finds nothing
+// to paint and the tick's cost is its composition (erase, move, draw) and the pumping.
+void TickAllSlotsLive(benchmark::State& state, bool showScreen) {
     RunState.SaverRunning = -1;
     saver& form = forms::Load<saver>();
     form.Timer1.SetEnabled(false);
+    form.gamescreen.SetVisible(showScreen);
     Settings.GliskCount = 10;
     // Ten glisk spread over the scene, each with its bubbles: every slot is live and drawn.
     for (int i = 1; i <= 10; ++i) {
@@ -74,7 +78,14 @@ void BM_TickAllSlotsLive(benchmark::State& state) {
             state.SkipWithError("a slot died during the tick");
     forms::UnloadAllForTesting();
 }
+void BM_TickAllSlotsLive(benchmark::State& state) {
+    TickAllSlotsLive(state, true);
+}
+void BM_TickCompositionAllSlotsLive(benchmark::State& state) {
+    TickAllSlotsLive(state, false);
+}
 BENCHMARK(BM_TickAllSlotsLive)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TickCompositionAllSlotsLive)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
