@@ -56,8 +56,9 @@ TEST_F(FrameTick, MovesEndsAndDrawsOneActor) {
             ReferenceDraw(expected, mask, sprite, row.frame, row.expectX, row.expectY);
         EXPECT_TRUE(Snapshot(form.buffer) == expected) << "buffer differs from the reference";
         for (int i = 1; i < SlotCount; ++i) {
-            if (i != 12)
+            if (i != 12) {
                 ASSERT_EQ(ActorState[i], 0) << "slot " << i << " spawned";
+            }
         }
         ActorState[12] = 0;
     }
@@ -142,8 +143,9 @@ TEST_F(FrameTick, EndOfRunComposesNothingAndUnloads) {
         EXPECT_FALSE(form.Timer1.Enabled());
         EXPECT_EQ(ActorX[12], 100) << "an actor moved";
         for (int i = 1; i <= 28; ++i) {
-            if (i != 12)
+            if (i != 12) {
                 EXPECT_EQ(ActorState[i], 0) << "slot " << i << " spawned";
+            }
         }
         EXPECT_TRUE(form.buffer.Image().isNull() || Snapshot(form.buffer) == before);
 

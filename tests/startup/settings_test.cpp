@@ -68,9 +68,10 @@ TEST_F(SettingsTest, NoFileGivesDefaultsAndCreatesNothing) {
     EXPECT_EQ(Settings.SaverPassword, "");
     EXPECT_EQ(StoredPassword, "");
     EXPECT_EQ(Settings.TraceOn, 0);
-    if (fs::exists(prefix.Prefix()))
+    if (fs::exists(prefix.Prefix())) {
         for (const fs::directory_entry& entry : fs::recursive_directory_iterator(prefix.Prefix()))
             EXPECT_FALSE(entry.is_regular_file()) << "loading created " << entry.path();
+    }
 }
 
 TEST_F(SettingsTest, NumbersAreParsedRoundedAndSaturated) {

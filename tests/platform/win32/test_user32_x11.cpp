@@ -32,7 +32,10 @@ bool OnPath(const char* program) {
     size_t start = 0;
     while (start <= folders.size()) {
         const size_t end = std::min(folders.find(':', start), folders.size());
-        if (access((folders.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0)
+        std::string candidate = folders.substr(start, end - start);
+        candidate += '/';
+        candidate += program;
+        if (access(candidate.c_str(), X_OK) == 0)
             return true;
         start = end + 1;
     }
@@ -107,7 +110,8 @@ class User32X11Test : public ::testing::Test {
         std::random_device random;
         std::string number;
         for (int attempt = 0; attempt < 10 && number.empty(); ++attempt) {
-            const std::string display = ":" + std::to_string(90 + random() % 400);
+            std::string display = ":";
+            display += std::to_string(90 + random() % 400);
             s_server = Spawn({"Xvfb", display, "-displayfd", "3", "-nolisten", "tcp", "-screen",
                               "0", "800x600x24"},
                              3);
