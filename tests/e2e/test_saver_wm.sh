@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The full-screen run under a window manager, where stacking is the manager's: the unlock
-# prompt and its message show over the always-on-top run window, and the run ends with the
-# right password.
+# prompt shows over the always-on-top run window and the run ends with the right password;
+# a close request from the manager ends the run cleanly.
 # Usage: test_saver_wm.sh <glisk>
 set -u
 source "$(dirname "$0")/lib.sh"
@@ -45,5 +45,23 @@ for ((i = 0; i < 30; i++)); do
     sleep 0.05
 done
 check "the right password ends the run" test "$ended" -eq 0
+
+# The window manager's close: the process ends by itself, with status 0.
+write_ini "center= 1"
+QT_QPA_PLATFORM=xcb "$GLISK" /S >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" &
+SAVER_PID=$!
+E2E_PIDS+=("$SAVER_PID")
+wait_for_window_titled "vistaro running" && sleep 0.5
+wmctrl -c "vistaro running"
+status=running
+for ((i = 0; i < 40; i++)); do
+    if ! kill -0 "$SAVER_PID" 2>/dev/null; then
+        wait "$SAVER_PID"
+        status=$?
+        break
+    fi
+    sleep 0.05
+done
+check "a close from the window manager ends the run (status $status)" test "$status" = 0
 
 [[ $E2E_FAILURES -eq 0 ]]
