@@ -1,5 +1,7 @@
 #include "platform/forms/ScreenWriter.h"
 
+#include "platform/forms/X11Hints.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QRegion>
@@ -35,15 +37,8 @@ constexpr int64_t MaximumSocketPixels = 64 * 1024;
 // changes even when stretched over a large screen.
 constexpr int64_t SegmentPixels = 1024 * 1024;
 
-QNativeInterface::QX11Application* X11() {
-    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (application == nullptr || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    return application->nativeInterface<QNativeInterface::QX11Application>();
-}
-
 Display* XDisplay() {
-    QNativeInterface::QX11Application* x11 = X11();
+    QNativeInterface::QX11Application* x11 = X11Application();
     return x11 != nullptr ? x11->display() : nullptr;
 }
 
@@ -215,7 +210,7 @@ bool ScreenWriter::Write(const gdi::Surface& source, const gdi::Rect& srcRect,
     QWindow* window = top->windowHandle();
     if (!m_widget.isVisible() || window == nullptr || !window->isExposed() || !Usable(window))
         return false;
-    QNativeInterface::QX11Application* x11 = X11();
+    QNativeInterface::QX11Application* x11 = X11Application();
     Display* display = x11->display();
     SharedSegment* segment = SharedSegment::For(x11->connection());
 
