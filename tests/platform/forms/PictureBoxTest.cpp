@@ -6,6 +6,7 @@
 #include "platform/runtime/RuntimeError.h"
 #include "platform/win32/gdi32.h"
 #include "platform/forms/detail/Access.h"
+#include "platform/forms/detail/FormsState.h"
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
@@ -274,6 +275,21 @@ class SourceGoneForm : public forms::Form {
     forms::PictureBox screen{*this};
 };
 
+// The X writer's cache of the connection (its graphics context and shared segment) is held
+// by the windows that write, and goes with the last of them.
+TEST_F(PictureBoxTest, WriterCacheGoesWithTheLastWindowThatWrites) {
+    ShowExposed(*form);
+    ASSERT_EQ(TRUE,
+              StretchBlt(form->screen.hDC(), 0, 0, 80, 60, form->sheet.hDC(), 0, 0, 4, 3, SRCCOPY));
+    ASSERT_EQ(TRUE, BitBlt(form->sheet.hDC(), 1, 1, 1, 1, form->kept.hDC(), 0, 0, SRCCOPY));
+    ASSERT_EQ(TRUE,
+              StretchBlt(form->screen.hDC(), 0, 0, 80, 60, form->sheet.hDC(), 0, 0, 4, 3, SRCCOPY));
+    const bool onX11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    EXPECT_EQ(onX11, !forms::detail::State().xConnection.expired());
+    forms::UnloadAllForTesting();
+    EXPECT_TRUE(forms::detail::State().xConnection.expired());
+}
+
 TEST_F(PictureBoxTest, WindowForgetsASourceThatIsGone) {
     forms::Show<SourceGoneForm>();
     SourceGoneForm& gone = *forms::Instance<SourceGoneForm>();
@@ -282,6 +298,24 @@ TEST_F(PictureBoxTest, WindowForgetsASourceThatIsGone) {
     EXPECT_EQ(0xFF0000u, Rgb(forms::detail::WidgetOf(gone.screen)->grab().toImage(), 20, 20));
     gone.source.reset();
     EXPECT_EQ(0x00FF00u, Rgb(forms::detail::WidgetOf(gone.screen)->grab().toImage(), 20, 20));
+}
+
+TEST_F(PictureBoxTest, SourceOutlivesAWindowThatPresentedIt) {
+    forms::Show<SourceGoneForm>();
+    SourceGoneForm& gone = *forms::Instance<SourceGoneForm>();
+    auto window = std::make_unique<forms::PictureBox>(gone);
+    window->Move(0, 0, Twips(20), TwipsDown(20));
+    ASSERT_EQ(TRUE,
+              StretchBlt(window->hDC(), 0, 0, 20, 20, gone.source->hDC(), 0, 0, 10, 10, SRCCOPY));
+    const HDC windowDc = window->hDC();
+    window.reset();
+    EXPECT_EQ(FALSE, StretchBlt(windowDc, 0, 0, 20, 20, gone.source->hDC(), 0, 0, 10, 10, SRCCOPY))
+        << "the handle went with the box";
+    // The source is drawn on and presented elsewhere as usual.
+    ASSERT_EQ(TRUE, BitBlt(gone.source->hDC(), 0, 0, 10, 10, gone.source->hDC(), 0, 0, SRCCOPY));
+    ASSERT_EQ(TRUE, StretchBlt(gone.screen.hDC(), 0, 0, 40, 40, gone.source->hDC(), 0, 0, 10, 10,
+                               SRCCOPY));
+    EXPECT_EQ(0xFF0000u, Rgb(forms::detail::WidgetOf(gone.screen)->grab().toImage(), 20, 20));
 }
 
 } // namespace
