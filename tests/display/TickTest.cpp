@@ -149,7 +149,8 @@ TEST_F(FrameTick, EndOfRunComposesNothingAndUnloads) {
                 EXPECT_EQ(ActorState[i], 0) << "slot " << i << " spawned";
             }
         }
-        EXPECT_TRUE(forms::detail::KeptImageOf(form.buffer).isNull() || Snapshot(form.buffer) == before);
+        EXPECT_TRUE(forms::detail::KeptImageOf(form.buffer).isNull() ||
+                    Snapshot(form.buffer) == before);
 
         form.Timer1_Timer();
         EXPECT_EQ(user32::CursorCounter(), 0) << "the second tick went past the guard";

@@ -5,11 +5,11 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Screen.h"
+#include "platform/forms/detail/Access.h"
 #include "platform/win32/user32.h"
 #include "startup/RunState.h"
 #include "startup/Settings.h"
 #include "startup/SystemHelpers.h"
-#include "platform/forms/detail/Access.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -93,7 +93,9 @@ class Passcheck : public ::testing::Test {
         ASSERT_NE(m_prompt, nullptr);
     }
     void TearDown() override { CloseEverything(); }
-    void ClickOk() { QTest::mouseClick(forms::detail::WidgetOf(m_prompt->Command1), Qt::LeftButton); }
+    void ClickOk() {
+        QTest::mouseClick(forms::detail::WidgetOf(m_prompt->Command1), Qt::LeftButton);
+    }
 
     TempPrefix m_prefix;
     passcheck* m_prompt = nullptr;
@@ -158,8 +160,11 @@ TEST(PasscheckWaysOut, EachSetsItsFlags) {
              QTest::keyClick(forms::detail::WidgetOf(p.Text1), Qt::Key_Return);
          },
          1, 1, 30, 5.0f},
-        {"Cancel", [](passcheck& p) { QTest::mouseClick(forms::detail::WidgetOf(p.Command2), Qt::LeftButton); }, 1,
-         0, 0, 0.0f},
+        {"Cancel",
+         [](passcheck& p) {
+             QTest::mouseClick(forms::detail::WidgetOf(p.Command2), Qt::LeftButton);
+         },
+         1, 0, 0, 0.0f},
         {"time-out",
          [](passcheck& p) {
              forms::HandlerScope scope;
@@ -209,7 +214,8 @@ TEST_F(Passcheck, MatchesIgnoringCaseOnly) {
         ASSERT_EQ(forms::Instance<passcheck>(), m_prompt);
         EXPECT_EQ(m_prompt->Text1.Text(), "");
         EXPECT_EQ(RunState.PromptOpen, 1);
-        EXPECT_EQ(forms::detail::WidgetOf(*m_prompt)->focusWidget(), forms::detail::WidgetOf(m_prompt->Text1));
+        EXPECT_EQ(forms::detail::WidgetOf(*m_prompt)->focusWidget(),
+                  forms::detail::WidgetOf(m_prompt->Text1));
     }
 }
 

@@ -45,7 +45,8 @@ class ControlEvents : public QObject {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (m_clickFromSignal || mouse->button() != Qt::LeftButton)
                 return false;
-            const bool inside = detail::WidgetOf(m_control)->rect().contains(mouse->position().toPoint());
+            const bool inside =
+                detail::WidgetOf(m_control)->rect().contains(mouse->position().toPoint());
             const bool click = m_pressed && inside;
             m_pressed = false;
             if (click)
@@ -77,7 +78,8 @@ Control::Control(Form& form, QWidget* widget) : m_form(form), m_widget(widget) {
     m_widget->setMouseTracking(true);
     // Buttons report clicks through their clicked signal (mouse, Space, access key).
     m_clickFromSignal = qobject_cast<QAbstractButton*>(widget) != nullptr;
-    m_widget->installEventFilter(new ControlEvents(*this, detail::WindowOf(form), m_clickFromSignal));
+    m_widget->installEventFilter(
+        new ControlEvents(*this, detail::WindowOf(form), m_clickFromSignal));
     m_form.AttachControl(this);
 }
 

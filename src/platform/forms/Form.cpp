@@ -60,8 +60,9 @@ void Retire(Form& form) {
     form.StopTimers();
     form.HideWindow();
     detail::FormsState& state = detail::State();
-    auto entry = std::find_if(state.loaded.begin(), state.loaded.end(),
-                              [&](const detail::FormsState::LoadedForm& e) { return e.form == &form; });
+    auto entry =
+        std::find_if(state.loaded.begin(), state.loaded.end(),
+                     [&](const detail::FormsState::LoadedForm& e) { return e.form == &form; });
     if (entry != state.loaded.end()) {
         const auto instance = state.instances.find(entry->type);
         if (instance != state.instances.end() && instance->second == &form)

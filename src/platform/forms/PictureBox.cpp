@@ -64,8 +64,8 @@ PictureBox::PictureBox(Form& form) : Control(form, new PictureWidget()) {
     m_widget->setAttribute(Qt::WA_NoSystemBackground);
     m_widget->setFocusPolicy(Qt::StrongFocus);
     m_parts = std::make_unique<Parts>(*m_widget);
-    static_cast<PictureWidget*>(m_widget)->paint = [parts = m_parts.get()](
-                                                       QPainter& painter, const QRegion& region) {
+    static_cast<PictureWidget*>(m_widget)->paint = [parts = m_parts.get()](QPainter& painter,
+                                                                           const QRegion& region) {
         parts->Paint(painter, region);
     };
     Rebuild();

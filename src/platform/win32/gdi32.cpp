@@ -167,8 +167,7 @@ Rect StretchPixels(const Surface& src, const Rect& srcRect, Surface& dest, const
                    const Rect& clip) {
     if (!src.HasPixels() || !dest.HasPixels() || !StretchSizesValid(srcRect, destRect))
         return {};
-    Span columns =
-        Intersect(Intersect(ColumnsOf(destRect), ColumnsOf(clip)), {0, dest.Width()});
+    Span columns = Intersect(Intersect(ColumnsOf(destRect), ColumnsOf(clip)), {0, dest.Width()});
     Span rows = Intersect(Intersect(RowsOf(destRect), RowsOf(clip)), {0, dest.Height()});
     if (columns.Empty() || rows.Empty())
         return {};
@@ -384,8 +383,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
             return TRUE;
         // The source is held for the call: the sink may free what owns it.
         const std::shared_ptr<Surface> source = srcTarget->surface;
-        return destTarget->sink->Present(source, {srcX, srcY, width, height},
-                                         {x, y, width, height})
+        return destTarget->sink->Present(source, {srcX, srcY, width, height}, {x, y, width, height})
                    ? TRUE
                    : FALSE;
     }

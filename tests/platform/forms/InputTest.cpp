@@ -201,7 +201,8 @@ TEST_F(InputTest, DefaultAndCancelButtons) {
 }
 
 TEST_F(InputTest, ClicksOnControlsAndOnTheForm) {
-    QTest::mouseClick(forms::detail::WidgetOf(form->Box), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseClick(forms::detail::WidgetOf(form->Box), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(5, 5));
     EXPECT_EQ(1, form->boxClicks);
     EXPECT_EQ(0, form->formClicks);
     QTest::mouseClick(forms::detail::WidgetOf(form->Label1), Qt::LeftButton);
@@ -209,8 +210,10 @@ TEST_F(InputTest, ClicksOnControlsAndOnTheForm) {
     QTest::mouseClick(forms::detail::WidgetOf(*form), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
     EXPECT_EQ(1, form->formClicks);
     // Pressed on the box, released outside: no click.
-    QTest::mousePress(forms::detail::WidgetOf(form->Box), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    QTest::mouseRelease(forms::detail::WidgetOf(form->Box), Qt::LeftButton, Qt::NoModifier, QPoint(500, 5));
+    QTest::mousePress(forms::detail::WidgetOf(form->Box), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(5, 5));
+    QTest::mouseRelease(forms::detail::WidgetOf(form->Box), Qt::LeftButton, Qt::NoModifier,
+                        QPoint(500, 5));
     EXPECT_EQ(1, form->boxClicks);
 }
 
@@ -230,7 +233,8 @@ TEST_F(InputTest, MouseMovesInTheControlsScale) {
 
 TEST_F(InputTest, LabelShowsItsCaptionWithoutTheAccessKeyMark) {
     EXPECT_EQ("&Label", form->Label1.Caption());
-    EXPECT_EQ("Label", static_cast<QLabel*>(forms::detail::WidgetOf(form->Label1))->text().toStdString());
+    EXPECT_EQ("Label",
+              static_cast<QLabel*>(forms::detail::WidgetOf(form->Label1))->text().toStdString());
 }
 
 } // namespace

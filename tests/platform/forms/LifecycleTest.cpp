@@ -7,8 +7,8 @@
 #include "platform/forms/Screen.h"
 #include "platform/forms/TextBox.h"
 #include "platform/forms/Timer.h"
-#include "platform/win32/user32.h"
 #include "platform/forms/detail/Access.h"
+#include "platform/win32/user32.h"
 #include <QScreen>
 #include <QTest>
 #include <string>

@@ -3,10 +3,10 @@
 #include "platform/forms/PictureBox.h"
 #include "FormsFixture.h"
 #include "platform/forms/Screen.h"
-#include "platform/runtime/RuntimeError.h"
-#include "platform/win32/gdi32.h"
 #include "platform/forms/detail/Access.h"
 #include "platform/forms/detail/FormsState.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/win32/gdi32.h"
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
@@ -126,13 +126,15 @@ TEST_F(PictureBoxTest, AutoSizeTakesThePictureSizeUnderTheSameHandle) {
     EXPECT_DOUBLE_EQ(Twips(4), form->sheet.Width());
     EXPECT_DOUBLE_EQ(TwipsDown(3), form->sheet.Height());
     ASSERT_EQ(QSize(4, 3), forms::detail::KeptImageOf(form->sheet).size());
-    EXPECT_EQ(PictureFile::Colour(3, 2) & 0xFFFFFF, Rgb(forms::detail::KeptImageOf(form->sheet), 3, 2));
+    EXPECT_EQ(PictureFile::Colour(3, 2) & 0xFFFFFF,
+              Rgb(forms::detail::KeptImageOf(form->sheet), 3, 2));
 
     // A bigger picture from another box: the box grows, the handle stays.
     form->kept.SetAutoSize(true);
     form->kept.SetPicture(form->sheet);
     EXPECT_EQ(QSize(4, 3), forms::detail::KeptImageOf(form->kept).size());
-    EXPECT_EQ(PictureFile::Colour(1, 1) & 0xFFFFFF, Rgb(forms::detail::KeptImageOf(form->kept), 1, 1));
+    EXPECT_EQ(PictureFile::Colour(1, 1) & 0xFFFFFF,
+              Rgb(forms::detail::KeptImageOf(form->kept), 1, 1));
     EXPECT_EQ(before, form->sheet.hDC());
     gdi::Surface* surface = gdi::SurfaceOf(form->kept.hDC());
     ASSERT_NE(nullptr, surface);
@@ -180,7 +182,8 @@ TEST_F(PictureBoxTest, MissingOrBrokenPictureIsARunTimeError) {
     } catch (const runtime::RuntimeError& error) {
         EXPECT_EQ(481, error.Number());
     }
-    EXPECT_EQ(QSize(20, 10), forms::detail::KeptImageOf(form->kept).size()) << "the box is left as it was";
+    EXPECT_EQ(QSize(20, 10), forms::detail::KeptImageOf(form->kept).size())
+        << "the box is left as it was";
 }
 
 TEST_F(PictureBoxTest, WindowSurfacePaintsTheStretchedSource) {

@@ -1,7 +1,7 @@
 // The window image: what it repaints on a present, and that neither a source nor a window
 // that goes first leaves anything behind.
-#include "FormsFixture.h"
 #include "platform/forms/detail/WindowImage.h"
+#include "FormsFixture.h"
 #include "platform/win32/gdi32.h"
 #include <QPaintEvent>
 #include <QPainter>
@@ -156,8 +156,8 @@ TEST_F(WindowImageTest, ADeviceContextOverTheImagePresents) {
     gdi::DeviceContext window, memory;
     window.Select(widget->image);
     memory.Select(buffer.surface);
-    ASSERT_EQ(TRUE, StretchBlt(window.Handle(), 0, 0, 128, 96, memory.Handle(), 0, 0, 64, 48,
-                               SRCCOPY));
+    ASSERT_EQ(TRUE,
+              StretchBlt(window.Handle(), 0, 0, 128, 96, memory.Handle(), 0, 0, 64, 48, SRCCOPY));
     EXPECT_EQ(widget->TakePainted(), QRegion(0, 0, 128, 96));
     EXPECT_EQ(widget->grab().toImage().pixel(127, 95) & 0xFFFFFF, buffer.pixels[64 * 48 - 1]);
 }

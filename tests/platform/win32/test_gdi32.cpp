@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -471,7 +471,8 @@ TEST(Gdi32Sink, BlitsOntoASinkAreHandedOverAsTheyAre) {
          [&] { return BitBlt(sink.dc, 0, 0, 640, 480, buffer.dc, 0, 0, SRCPAINT); }},
         {"reading from a sink", FALSE,
          [&] { return StretchBlt(buffer.dc, 0, 0, 640, 480, sink.dc, 0, 0, 64, 48, SRCCOPY); }},
-        {"zero size", TRUE, [&] { return BitBlt(sink.dc, 0, 0, 0, 480, buffer.dc, 0, 0, SRCCOPY); }},
+        {"zero size", TRUE,
+         [&] { return BitBlt(sink.dc, 0, 0, 0, 480, buffer.dc, 0, 0, SRCCOPY); }},
         {"negative size", FALSE,
          [&] { return StretchBlt(sink.dc, 0, 0, -5, 480, buffer.dc, 0, 0, 640, 480, SRCCOPY); }},
     };
