@@ -99,7 +99,6 @@ class Form {
     bool m_showInTaskbar = true;
     bool m_loaded = false;
     bool m_unloaded = false;
-    bool m_fullScreenShown = false;
     void ApplyWindowFlags(ShowMode mode);
     void FocusFirstControl();
     bool CoversScreen() const;
