@@ -130,6 +130,24 @@ std::string Utf8ToCp1252(std::string_view text) {
     return out;
 }
 
+std::string Utf16ToCp1252(std::u16string_view units) {
+    std::string out;
+    out.reserve(units.size());
+    for (size_t index = 0; index < units.size(); ++index) {
+        const char16_t unit = units[index];
+        if (unit >= 0xD800 && unit <= 0xDBFF && index + 1 < units.size() &&
+            units[index + 1] >= 0xDC00 && units[index + 1] <= 0xDFFF) {
+            ++index; // a pair: a character beyond U+FFFF, never in the code page
+            out.push_back('?');
+        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+            out.push_back('?');
+        } else {
+            out.push_back(ByteOfCharacter(unit));
+        }
+    }
+    return out;
+}
+
 std::string UCase(std::string_view text) {
     std::string out(text);
     for (char& byte : out)
