@@ -155,4 +155,14 @@ std::string UCase(std::string_view text) {
     return out;
 }
 
+bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t index = 0; index < a.size(); ++index)
+        if (UpperByte(static_cast<unsigned char>(a[index])) !=
+            UpperByte(static_cast<unsigned char>(b[index])))
+            return false;
+    return true;
+}
+
 } // namespace runtime

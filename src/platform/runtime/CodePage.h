@@ -17,4 +17,7 @@ std::string Utf16ToCp1252(std::u16string_view units);
 // have an upper-case partner in the code page.
 std::string UCase(std::string_view text);
 
+// The two texts are equal once both are upper-cased (as UCase does), without making either.
+bool SameTextIgnoringCase(std::string_view a, std::string_view b);
+
 } // namespace runtime

@@ -3,6 +3,7 @@
 #include "platform/runtime/CodePage.h"
 #include "platform/runtime/NumberParse.h"
 
+#include <cstring>
 #include <optional>
 
 namespace win32::detail {
@@ -42,16 +43,25 @@ std::optional<uint32_t> ParseHex(std::string_view text, size_t maxDigits) {
 // the closing quote. Nothing when the quote is never closed.
 std::optional<std::string> ParseQuoted(std::string_view text, size_t& position) {
     std::string result;
-    for (++position; position < text.size(); ++position) {
-        const char c = text[position];
-        if (c == '"') {
+    for (++position; position < text.size();) {
+        // Plain characters up to the next quote or backslash go in one step.
+        const char* begin = text.data() + position;
+        size_t run = text.size() - position;
+        if (const void* quote = std::memchr(begin, '"', run))
+            run = size_t(static_cast<const char*>(quote) - begin);
+        if (const void* escape = std::memchr(begin, '\\', run))
+            run = size_t(static_cast<const char*>(escape) - begin);
+        result.append(begin, run);
+        position += run;
+        if (position >= text.size())
+            break;
+        if (text[position] == '"') {
             ++position;
             return result;
         }
-        if (c == '\\' && position + 1 < text.size() &&
-            (text[position + 1] == '\\' || text[position + 1] == '"'))
+        if (position + 1 < text.size() && (text[position + 1] == '\\' || text[position + 1] == '"'))
             ++position;
-        result.push_back(text[position]);
+        result.push_back(text[position++]);
     }
     return std::nullopt;
 }
@@ -147,6 +157,18 @@ std::string DecodeHive(std::string_view bytes) {
     return std::string(bytes);
 }
 
+// Where the line that starts at `start` ends: its CR or LF, or the end of the text. The C
+// library's search is much quicker than a loop here when every comparison is traced (fuzzing).
+size_t LineEnd(std::string_view text, size_t start) {
+    const char* begin = text.data() + start;
+    size_t length = text.size() - start;
+    if (const void* feed = std::memchr(begin, '\n', length))
+        length = size_t(static_cast<const char*>(feed) - begin);
+    if (const void* ret = std::memchr(begin, '\r', length))
+        length = size_t(static_cast<const char*>(ret) - begin);
+    return start + length;
+}
+
 // Lines one at a time (CR LF, LF or a lone CR end one), so that no list of lines is kept.
 class LineReader {
   public:
@@ -154,11 +176,9 @@ class LineReader {
     bool Next(std::string_view& line) {
         if (m_position >= m_text.size())
             return false;
-        const size_t start = m_position;
-        while (m_position < m_text.size() && m_text[m_position] != '\r' &&
-               m_text[m_position] != '\n')
-            ++m_position;
-        line = m_text.substr(start, m_position - start);
+        const size_t end = LineEnd(m_text, m_position);
+        line = m_text.substr(m_position, end - m_position);
+        m_position = end;
         if (m_position < m_text.size() && m_text[m_position] == '\r')
             ++m_position;
         if (m_position < m_text.size() && m_text[m_position] == '\n')

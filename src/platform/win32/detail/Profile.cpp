@@ -2,7 +2,7 @@
 #include "platform/runtime/Blanks.h"
 #include "platform/runtime/CodePage.h"
 
-#include <vector>
+#include <cstring>
 
 namespace win32::detail {
 
@@ -30,26 +30,28 @@ struct ParsedLine {
 
 // Section and key names compare without regard to case, in the system code page.
 bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && runtime::UCase(a) == runtime::UCase(b);
+    return runtime::SameTextIgnoringCase(a, b);
 }
 
-std::vector<Line> SplitLines(std::string_view text) {
-    std::vector<Line> lines;
-    size_t position = 0;
-    while (position < text.size()) {
-        Line line;
-        line.start = position;
-        while (position < text.size() && text[position] != '\r' && text[position] != '\n')
-            ++position;
-        line.contentEnd = position;
-        if (position < text.size() && text[position] == '\r')
-            ++position;
-        if (position < text.size() && text[position] == '\n')
-            ++position;
-        line.end = position;
-        lines.push_back(line);
-    }
-    return lines;
+// The line that starts at `position`; its end is where the next one starts.
+Line LineAt(std::string_view text, size_t position) {
+    Line line;
+    line.start = position;
+    // The C library's search: much quicker than a loop when every comparison is traced
+    // (fuzzing).
+    size_t length = text.size() - position;
+    if (const void* feed = std::memchr(text.data() + position, '\n', length))
+        length = size_t(static_cast<const char*>(feed) - (text.data() + position));
+    if (const void* ret = std::memchr(text.data() + position, '\r', length))
+        length = size_t(static_cast<const char*>(ret) - (text.data() + position));
+    position += length;
+    line.contentEnd = position;
+    if (position < text.size() && text[position] == '\r')
+        ++position;
+    if (position < text.size() && text[position] == '\n')
+        ++position;
+    line.end = position;
+    return line;
 }
 
 ParsedLine ParseLine(std::string_view content) {
@@ -78,40 +80,38 @@ std::string_view LineText(std::string_view text, const Line& line) {
     return text.substr(line.start, line.contentEnd - line.start);
 }
 
-// Where a section and one of its keys lie in the file; None for what is missing. Only the first
-// of duplicate sections and the first of duplicate keys count.
+// Where a section and one of its keys lie in the text, found in one pass that keeps no list
+// of lines. Only the first of duplicate sections and the first of duplicate keys count.
 struct Location {
-    static constexpr size_t None = size_t(-1);
-    size_t sectionLine = None;
-    size_t sectionEnd = None; // the line after the section's last
-    size_t keyLine = None;
+    std::optional<Line> section;
+    std::optional<Line> key;
+    std::optional<Line> lastInSection; // the section's last line that is not blank
     std::string_view keyName;
     std::string_view value;
 };
 
-Location Find(std::string_view text, const std::vector<Line>& lines, std::string_view section,
-              std::string_view key) {
+Location Find(std::string_view text, std::string_view section, std::string_view key) {
     Location location;
-    for (size_t index = 0; index < lines.size(); ++index) {
-        const ParsedLine parsed = ParseLine(LineText(text, lines[index]));
-        if (location.sectionLine == Location::None) {
+    for (size_t position = 0; position < text.size();) {
+        const Line line = LineAt(text, position);
+        position = line.end;
+        const std::string_view content = LineText(text, line);
+        const ParsedLine parsed = ParseLine(content);
+        if (!location.section) {
             if (parsed.kind == LineKind::Section && SameName(parsed.name, section))
-                location.sectionLine = index;
+                location.section = location.lastInSection = line;
             continue;
         }
-        if (parsed.kind == LineKind::Section) {
-            location.sectionEnd = index;
-            return location;
-        }
-        if (parsed.kind == LineKind::Key && location.keyLine == Location::None &&
-            SameName(parsed.name, key)) {
-            location.keyLine = index;
+        if (parsed.kind == LineKind::Section)
+            break;
+        if (!TrimBlanks(content).empty())
+            location.lastInSection = line;
+        if (parsed.kind == LineKind::Key && !location.key && SameName(parsed.name, key)) {
+            location.key = line;
             location.keyName = parsed.name;
             location.value = parsed.value;
         }
     }
-    if (location.sectionLine != Location::None)
-        location.sectionEnd = lines.size();
     return location;
 }
 
@@ -130,9 +130,8 @@ bool Writable(std::string_view section, std::string_view key, const char* value)
 
 std::optional<std::string_view> FindProfileValue(std::string_view text, std::string_view section,
                                                  std::string_view key) {
-    const std::vector<Line> lines = SplitLines(text);
-    const Location location = Find(text, lines, TrimBlanks(section), TrimBlanks(key));
-    if (location.keyLine == Location::None)
+    const Location location = Find(text, TrimBlanks(section), TrimBlanks(key));
+    if (!location.key)
         return std::nullopt;
     std::string_view result = location.value;
     if (result.size() >= 2 && (result.front() == '"' || result.front() == '\'') &&
@@ -151,23 +150,18 @@ std::optional<std::string> SetProfileValue(std::string_view text, std::string_vi
     if (!Writable(sectionName, keyName, value))
         return std::nullopt;
 
-    const std::vector<Line> lines = SplitLines(text);
-    const Location location = Find(text, lines, sectionName, keyName);
+    const Location location = Find(text, sectionName, keyName);
     std::string updated;
-    if (location.keyLine != Location::None) {
-        const Line& line = lines[location.keyLine];
+    if (location.key) {
+        const Line& line = *location.key;
         updated.append(text.substr(0, line.start));
         if (value)
             updated.append(location.keyName).append("=").append(value).append("\r\n");
         updated.append(text.substr(line.end));
     } else if (!value) {
         updated = text; // nothing to remove
-    } else if (location.sectionLine != Location::None) {
-        size_t last = location.sectionLine;
-        for (size_t index = location.sectionLine + 1; index < location.sectionEnd; ++index)
-            if (!TrimBlanks(LineText(text, lines[index])).empty())
-                last = index;
-        const Line& line = lines[last];
+    } else if (location.section) {
+        const Line& line = *location.lastInSection;
         updated.append(text.substr(0, line.end));
         if (line.end == line.contentEnd)
             updated.append("\r\n"); // the unended last line of the file
