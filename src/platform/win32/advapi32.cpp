@@ -1,6 +1,5 @@
 #include "platform/win32/advapi32.h"
 #include "platform/runtime/CodePage.h"
-#include "platform/runtime/detail/RegularFile.h"
 #include "platform/win32/detail/Hive.h"
 #include "platform/win32/detail/SystemState.h"
 #include "platform/win32/host.h"
@@ -24,20 +23,10 @@ std::map<HKEY, OpenKey>& OpenKeys() {
     return win32::detail::State().openKeys;
 }
 
-// The hive file as it is now. Only a regular file is read: anything else at its path (a FIFO,
-// a device, a folder) reads as an empty hive, without waiting. A hive that is there but cannot
-// be read is logged, once.
+// The hive file as it is now; anything but a readable regular file gives an empty hive.
 Hive LoadHive() {
-    using runtime::detail::FileRead;
-    const std::filesystem::path path = win32::HivePath();
     std::string bytes;
-    const FileRead state = runtime::detail::ReadRegularFile(path, bytes);
-    if (state == FileRead::NotRegular)
-        win32::detail::WarnOnce("hive " + path.string() +
-                                " is not a regular file; it reads as empty");
-    else if (state == FileRead::Failed)
-        win32::detail::WarnOnce("hive " + path.string() +
-                                " could not be read: " + std::strerror(errno));
+    win32::ReadHostFile(win32::HivePath(), "hive", bytes);
     return Hive::Parse(bytes);
 }
 

@@ -1,7 +1,6 @@
 #include "platform/win32/kernel32.h"
 #include "platform/runtime/Blanks.h"
 #include "platform/runtime/HostPath.h"
-#include "platform/runtime/detail/RegularFile.h"
 #include "platform/win32/detail/Profile.h"
 #include "platform/win32/detail/SystemState.h"
 #include "platform/win32/host.h"
@@ -21,7 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using runtime::detail::FileRead;
+using win32::HostFile;
 
 // A bare file name lies in the Windows directory, as the profile calls have always done.
 fs::path ProfileHostPath(const char* fileName) {
@@ -34,20 +33,6 @@ fs::path ProfileHostPath(const char* fileName) {
 
 std::string ErrorText(int error) {
     return std::strerror(error);
-}
-
-// The profile file's bytes. Only a regular file is read: anything else at the path (a FIFO, a
-// device, a folder) reads as no file, without waiting. A file that is there but cannot be read
-// is logged, once.
-FileRead ReadProfile(const fs::path& path, std::string& contents) {
-    const FileRead state = runtime::detail::ReadRegularFile(path, contents);
-    if (state == FileRead::NotRegular)
-        win32::detail::WarnOnce("settings file " + path.string() +
-                                " is not a regular file; it reads as absent");
-    else if (state == FileRead::Failed)
-        win32::detail::WarnOnce("settings file " + path.string() +
-                                " could not be read: " + ErrorText(errno));
-    return state;
 }
 
 bool WriteAll(int descriptor, std::string_view data) {
@@ -216,7 +201,8 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
     std::string_view result = runtime::TrimTrailingBlanks(defaultText ? defaultText : "");
     std::string contents;
     if (section && key && fileName &&
-        ReadProfile(ProfileHostPath(fileName), contents) == FileRead::Read) {
+        win32::ReadHostFile(ProfileHostPath(fileName), "settings file", contents) ==
+            HostFile::Read) {
         if (const auto value = win32::detail::FindProfileValue(contents, section, key))
             result = *value;
     }
@@ -238,17 +224,15 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
         return FALSE;
     };
     std::string contents;
-    const FileRead state = ReadProfile(path, contents);
-    if (state == FileRead::NotRegular)
-        return fail("it is not a regular file");
-    if (state == FileRead::Failed)
-        return fail("it could not be read");
+    const HostFile state = win32::ReadHostFile(path, "settings file", contents);
+    if (state == HostFile::Unreadable)
+        return fail("it is not a regular file, or cannot be read");
     const std::optional<std::string> updated =
         win32::detail::SetProfileValue(contents, section, key, value);
     if (!updated)
         return FALSE; // a text the file cannot hold: the caller's mistake, not the file's
-    if (*updated == contents && (state == FileRead::Read || !value))
+    if (*updated == contents && (state == HostFile::Read || !value))
         return TRUE; // the file already says so
-    const std::string failure = ReplaceFile(path, *updated, state == FileRead::Read);
+    const std::string failure = ReplaceFile(path, *updated, state == HostFile::Read);
     return failure.empty() ? TRUE : fail(failure);
 }
