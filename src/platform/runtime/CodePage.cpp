@@ -27,6 +27,8 @@ char32_t CharacterOfByte(unsigned char byte) {
 char ByteOfCharacter(char32_t character) {
     if (character < 0x80 || (character >= 0xA0 && character <= 0xFF))
         return static_cast<char>(character);
+    if (character > 0x2122) // beyond the highest character of the table (the trade mark sign)
+        return '?';
     for (size_t index = 0; index < HighControlRange.size(); ++index)
         if (HighControlRange[index] == character)
             return static_cast<char>(0x80 + index);

@@ -142,19 +142,20 @@ std::optional<std::string> ParseKeyPath(std::string_view path) {
     return runtime::UCase(path.substr(1));
 }
 
-// The text in the system code page: 8-bit as it is, UTF-16 LE (with its byte order mark)
-// converted; a UTF-8 byte order mark is skipped.
-std::string DecodeHive(std::string_view bytes) {
+// The text in the system code page: 8-bit as it is (no copy), UTF-16 LE (with its byte order
+// mark) converted into `converted`; a UTF-8 byte order mark is skipped.
+std::string_view DecodeHive(std::string_view bytes, std::string& converted) {
     if (bytes.size() >= 2 && BYTE(bytes[0]) == 0xFF && BYTE(bytes[1]) == 0xFE) {
         std::u16string units;
         units.reserve(bytes.size() / 2);
         for (size_t index = 2; index + 1 < bytes.size(); index += 2)
             units.push_back(char16_t(BYTE(bytes[index]) | BYTE(bytes[index + 1]) << 8));
-        return runtime::Utf16ToCp1252(units);
+        converted = runtime::Utf16ToCp1252(units);
+        return converted;
     }
     if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
-    return std::string(bytes);
+    return bytes;
 }
 
 // Where the line that starts at `start` ends: its CR or LF, or the end of the text. The C
@@ -195,8 +196,8 @@ class LineReader {
 
 Hive Hive::Parse(std::string_view bytes) {
     Hive hive;
-    const std::string text = DecodeHive(bytes);
-    LineReader lines(text);
+    std::string converted;
+    LineReader lines(DecodeHive(bytes, converted));
     std::string_view line;
     do {
         if (!lines.Next(line))
@@ -236,18 +237,21 @@ Hive Hive::Parse(std::string_view bytes) {
             ++position;
         if (position >= line.size() || line[position] != '=')
             continue;
-        std::string data(TrimBlanks(line.substr(position + 1)));
+        std::string_view data = TrimBlanks(line.substr(position + 1));
         if (data == "-") {
             current->erase(runtime::UCase(name));
             continue;
         }
         // A hex list goes on over the next lines while a line ends in "\".
-        if (StartsWithNoCase(data, "hex")) {
+        std::string continued;
+        if (StartsWithNoCase(data, "hex") && !data.empty() && data.back() == '\\') {
+            continued = data;
             std::string_view next;
-            while (!data.empty() && data.back() == '\\' && lines.Next(next)) {
-                data.pop_back();
-                data.append(TrimBlanks(next));
+            while (!continued.empty() && continued.back() == '\\' && lines.Next(next)) {
+                continued.pop_back();
+                continued.append(TrimBlanks(next));
             }
+            data = continued;
         }
         std::optional<HiveValue> value = ParseData(data);
         if (!value)
