@@ -70,11 +70,11 @@ check "FIFO at the trace log: the window shows within 2 s" saver_shows_within 20
 check "FIFO at the trace log: a click ends the process normally" click_ends_normally
 check "FIFO at the trace log: it stays a FIFO" test -p "$(trace_log)"
 
-# A 160 KB hive whose one key is nested 80,000 deep.
+# A 160 KB hive whose one key is nested 81,920 deep.
 fresh_prefix
 {
     printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\a'
-    head -c 163840 /dev/zero | tr '\0' 'a' | sed 's/a/\\a/g'
+    head -c 81920 /dev/zero | tr '\0' 'a' | sed 's/a/\\a/g'
     printf ']\r\n"Deep"=dword:00000001\r\n'
 } >"$GLISK_PREFIX/user.reg"
 check "deep hive: the file is over 160 KB" test "$(stat -c %s "$GLISK_PREFIX/user.reg")" -gt 163840

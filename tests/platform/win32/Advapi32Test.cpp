@@ -1,4 +1,5 @@
 // advapi32: the HKEY_CURRENT_USER hive read from <prefix>/user.reg.
+#include "platform/win32/SystemState.h"
 #include "platform/win32/advapi32.h"
 #include "common/TempPrefix.h"
 #include "platform/win32/host.h"
@@ -76,6 +77,7 @@ struct Query {
 
 class Advapi32 : public testing::Test {
   protected:
+    void SetUp() override { win32::ResetSystemState(); }
     void TearDown() override { EXPECT_EQ(OpenRegistryKeyCount(), 0) << "a key was left open"; }
 
     void InstallHive(const std::string& bytes) {
