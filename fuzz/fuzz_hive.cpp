@@ -1,80 +1,69 @@
-// The hive over any file: the bytes become user.reg, then a few keys are opened and values
-// queried through short and long buffers; every key is closed again.
-#include "platform/runtime/HostPath.h"
-#include "platform/win32/advapi32.h"
-#include "platform/win32/host.h"
+// The hive parsed from memory: a few keys are looked up and their values taken, and no input
+// may make the parse hold more memory than a small multiple of its own size.
+#include "platform/win32/detail/Hive.h"
+
+#include <sanitizer/allocator_interface.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
-#include <vector>
+#include <string_view>
 
 namespace {
 
-const char* const SubKeys[] = {"Control Panel\\Desktop", "Control Panel", "", "software\\other"};
-const char* const Names[] = {"ScreenSaveUsePassword", "", "A", "Long", "Text"};
-const DWORD Capacities[] = {0, 1, 2, 4, 255, 4096};
+using win32::detail::Hive;
+
+const char* const Paths[] = {"CONTROL PANEL\\DESKTOP", "CONTROL PANEL", "", "SOFTWARE\\OTHER"};
+
+// The most memory in use at once while the parse runs, through the sanitizer's allocator.
+bool g_counting = false;
+size_t g_live = 0;
+size_t g_peak = 0;
+
+void OnAllocate(const volatile void*, size_t size) {
+    if (!g_counting)
+        return;
+    g_live += size;
+    if (g_live > g_peak)
+        g_peak = g_live;
+}
+
+void OnFree(const volatile void* pointer) {
+    if (!g_counting || !pointer)
+        return;
+    const size_t size = __sanitizer_get_allocated_size(const_cast<const void*>(pointer));
+    g_live = size > g_live ? 0 : g_live - size;
+}
 
 void Check(bool condition) {
     if (!condition)
         __builtin_trap();
 }
 
-// Never the user's own prefix: without GLISK_PREFIX the fuzzer makes a temporary one.
-std::filesystem::path HiveFile() {
-    if (!std::getenv("GLISK_PREFIX")) {
-        static std::string folder =
-            (std::filesystem::temp_directory_path() / "glisk-fuzz-XXXXXX").string();
-        Check(mkdtemp(folder.data()) != nullptr);
-        setenv("GLISK_PREFIX", folder.c_str(), 1);
-    }
-    std::filesystem::create_directories(runtime::PrefixDir());
-    return win32::HivePath();
-}
-
-void QueryAll(HKEY key) {
-    for (const char* name : Names) {
-        DWORD type = 0, needed = 0;
-        const LONG sizeOnly = RegQueryValueExA(key, name, nullptr, &type, nullptr, &needed);
-        Check(sizeOnly == ERROR_SUCCESS || sizeOnly == ERROR_FILE_NOT_FOUND);
-        for (DWORD capacity : Capacities) {
-            std::vector<BYTE> buffer(capacity + 1, 0xCC);
-            DWORD size = capacity;
-            const LONG result = RegQueryValueExA(key, name, nullptr, &type, buffer.data(), &size);
-            Check(buffer[capacity] == 0xCC);
-            if (sizeOnly != ERROR_SUCCESS) {
-                Check(result == ERROR_FILE_NOT_FOUND);
-            } else if (needed <= capacity) {
-                Check(result == ERROR_SUCCESS && size == needed);
-            } else {
-                Check(result == ERROR_MORE_DATA && size == needed);
-                for (BYTE byte : buffer)
-                    Check(byte == 0xCC);
-            }
-        }
-    }
-}
+// Each key the file names and each value costs a map node of a few dozen bytes more than its
+// line; 64 times the input bounds every file, and a quadratic reader breaks it at once.
+constexpr size_t MemoryFactor = 64;
+constexpr size_t MemorySlack = 64 * 1024;
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::filesystem::path path = HiveFile();
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    __sanitizer_install_malloc_and_free_hooks(OnAllocate, OnFree);
+    return 0;
+}
 
-    for (const char* subKey : SubKeys) {
-        HKEY key = 0;
-        const LONG result = RegOpenKeyExA(HKEY_CURRENT_USER, subKey, 0, KEY_READ, &key);
-        Check(result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND);
-        if (result != ERROR_SUCCESS)
-            continue;
-        QueryAll(key);
-        Check(RegCloseKey(key) == ERROR_SUCCESS);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    g_live = g_peak = 0;
+    g_counting = true;
+    Hive hive = Hive::Parse(bytes);
+    g_counting = false;
+    Check(g_peak <= MemoryFactor * size + MemorySlack);
+
+    // The root always exists; a key with values exists.
+    Check(hive.HasKey(""));
+    for (const char* path : Paths) {
+        const bool present = hive.HasKey(path);
+        Check(present || hive.TakeValues(path).empty());
     }
-    QueryAll(HKEY_CURRENT_USER);
-    Check(OpenRegistryKeyCount() == 0);
     return 0;
 }

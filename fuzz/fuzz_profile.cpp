@@ -1,84 +1,65 @@
-// The profile calls over any file: the bytes become the settings file, then a few sections
-// and keys are read through small and large buffers, and one key is written and read back.
-#include "platform/runtime/HostPath.h"
-#include "platform/win32/kernel32.h"
+// The profile text in memory: a few sections and keys are read, then a key taken from the input
+// is written and read back, and every other key must read as before.
+#include "platform/win32/detail/Profile.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
-#include <unistd.h>
-#include <vector>
+#include <string_view>
 
 namespace {
 
-constexpr const char* IniPath = "C:\\WINDOWS\\glisksav.ini";
-constexpr const char* Section = "Screen Saver.Glisk! (c) Orvane Software";
-const char* const Sections[] = {Section, "Other", "", "s"};
-const char* const Keys[] = {"center", "gliskes", "Password", "ErrorTrace", "", "x"};
-const DWORD Sizes[] = {0, 1, 3, 125};
+using win32::detail::FindProfileValue;
+using win32::detail::SetProfileValue;
+
+constexpr std::string_view Section = "Screen Saver.Glisk! (c) Orvane Software";
+const std::string_view Sections[] = {Section, "Other", "", "s"};
+const std::string_view Keys[] = {"center", "gliskes", "Password", "ErrorTrace", "", "x"};
 
 void Check(bool condition) {
     if (!condition)
         __builtin_trap();
 }
 
-// Never the user's own prefix: without GLISK_PREFIX the fuzzer makes a temporary one.
-std::filesystem::path SettingsFile() {
-    if (!std::getenv("GLISK_PREFIX")) {
-        static std::string folder =
-            (std::filesystem::temp_directory_path() / "glisk-fuzz-XXXXXX").string();
-        Check(mkdtemp(folder.data()) != nullptr);
-        setenv("GLISK_PREFIX", folder.c_str(), 1);
-    }
-    const std::filesystem::path path = runtime::MapWindowsPath(IniPath);
-    std::filesystem::create_directories(path.parent_path());
-    return path;
-}
-
-std::string Read(const char* section, const char* key, DWORD size) {
-    std::vector<char> buffer(size + 1, '\xCC');
-    const DWORD count =
-        GetPrivateProfileStringA(section, key, "dflt ", buffer.data(), size, IniPath);
-    Check(buffer[size] == '\xCC');
-    if (size == 0) {
-        Check(count == 0 && buffer[0] == '\xCC');
-        return {};
-    }
-    Check(count < size && buffer[count] == '\0');
-    return std::string(buffer.data(), count);
+// A value that reads back exactly as written: a C string (up to a NUL), no line end, no blank
+// or quote at either end.
+std::string ValueFrom(std::string_view bytes) {
+    std::string value;
+    bytes = bytes.substr(0, 40);
+    for (char c : bytes.substr(0, bytes.find('\0')))
+        if (c != '\r' && c != '\n')
+            value.push_back(c);
+    auto edge = [](char c) {
+        return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '"' || c == '\'';
+    };
+    while (!value.empty() && edge(value.front()))
+        value.erase(value.begin());
+    while (!value.empty() && edge(value.back()))
+        value.pop_back();
+    return value;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::filesystem::path path = SettingsFile();
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    if (size == 0)
+        return 0;
+    // The first byte picks the key written and another key to watch; the next 40 bytes give
+    // the value; all of it is the file.
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::string_view key = Keys[data[0] % std::size(Keys)];
+    const std::string_view otherSection = Sections[data[0] / 8 % std::size(Sections)];
+    const std::string_view otherKey = Keys[data[0] / 32 % std::size(Keys)];
+    const std::string value = ValueFrom(text.substr(1));
+    const std::optional<std::string_view> otherBefore =
+        FindProfileValue(text, otherSection, otherKey);
 
-    std::vector<std::string> before;
-    for (const char* section : Sections)
-        for (const char* key : Keys) {
-            const std::string full = Read(section, key, 5000);
-            before.push_back(full);
-            for (DWORD bufferSize : Sizes)
-                Check(Read(section, key, bufferSize) ==
-                      full.substr(0, bufferSize ? bufferSize - 1 : 0));
-        }
-
-    // A write changes the one key and no other value.
-    if (size > 0 && (data[0] & 1)) {
-        Check(WritePrivateProfileStringA(Section, "gliskes", " 9", IniPath) == TRUE);
-        size_t index = 0;
-        for (const char* section : Sections)
-            for (const char* key : Keys) {
-                const bool written =
-                    std::strcmp(section, Section) == 0 && std::strcmp(key, "gliskes") == 0;
-                Check(Read(section, key, 5000) == (written ? "9" : before[index]));
-                ++index;
-            }
-    }
+    // The program's keys and these values can always be written, and read back as written.
+    const std::optional<std::string> written = SetProfileValue(text, Section, key, value.c_str());
+    Check(written.has_value());
+    Check(FindProfileValue(*written, Section, key) == std::optional<std::string_view>(value));
+    // No other key changes: names are case-insensitive, and "" and "s" never equal the section.
+    if (otherSection != Section || otherKey != key)
+        Check(FindProfileValue(*written, otherSection, otherKey) == otherBefore);
     return 0;
 }

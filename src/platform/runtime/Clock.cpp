@@ -1,6 +1,7 @@
 #include "platform/runtime/Clock.h"
 
-#include "platform/runtime/CodePage.h"
+#include "platform/runtime/detail/QtText.h"
+#include "platform/runtime/detail/RuntimeState.h"
 
 #include <QDate>
 #include <QLocale>
@@ -12,17 +13,11 @@ namespace runtime {
 
 namespace {
 
-std::function<float()>& InjectedClock() {
-    static std::function<float()> clock;
-    return clock;
-}
-
 // Some locales put a narrow no-break space (U+202F) between the time and its AM/PM mark; the
 // code page has no such character, so it becomes a plain blank rather than "?".
 std::string ToCodePage(QString text) {
     text.replace(QChar(0x202F), QChar(u' '));
-    QByteArray utf8 = text.toUtf8();
-    return Utf8ToCp1252(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+    return detail::FromQString(text);
 }
 
 } // namespace
@@ -30,7 +25,7 @@ std::string ToCodePage(QString text) {
 // Timer: from the milliseconds of the day. Near midnight the float nearest to the true value
 // can be 86400 itself; it is held just below, so the clock only ever reaches 0 again.
 float Timer() {
-    if (const auto& clock = InjectedClock())
+    if (const auto& clock = detail::State().clock)
         return clock();
     // The local time of day to the millisecond. localtime_r reads the time zone once, where
     // the toolkit's clock looks at the zone file on every call, and the run reads the clock
@@ -50,7 +45,7 @@ float Timer() {
 }
 
 void SetClockForTesting(std::function<float()> clock) {
-    InjectedClock() = std::move(clock);
+    detail::State().clock = std::move(clock);
 }
 
 std::string DateText() {

@@ -27,6 +27,8 @@ char32_t CharacterOfByte(unsigned char byte) {
 char ByteOfCharacter(char32_t character) {
     if (character < 0x80 || (character >= 0xA0 && character <= 0xFF))
         return static_cast<char>(character);
+    if (character > 0x2122) // beyond the highest character of the table (the trade mark sign)
+        return '?';
     for (size_t index = 0; index < HighControlRange.size(); ++index)
         if (HighControlRange[index] == character)
             return static_cast<char>(0x80 + index);
@@ -130,11 +132,39 @@ std::string Utf8ToCp1252(std::string_view text) {
     return out;
 }
 
+std::string Utf16ToCp1252(std::u16string_view units) {
+    std::string out;
+    out.reserve(units.size());
+    for (size_t index = 0; index < units.size(); ++index) {
+        const char16_t unit = units[index];
+        if (unit >= 0xD800 && unit <= 0xDBFF && index + 1 < units.size() &&
+            units[index + 1] >= 0xDC00 && units[index + 1] <= 0xDFFF) {
+            ++index; // a pair: a character beyond U+FFFF, never in the code page
+            out.push_back('?');
+        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+            out.push_back('?');
+        } else {
+            out.push_back(ByteOfCharacter(unit));
+        }
+    }
+    return out;
+}
+
 std::string UCase(std::string_view text) {
     std::string out(text);
     for (char& byte : out)
         byte = static_cast<char>(UpperByte(static_cast<unsigned char>(byte)));
     return out;
+}
+
+bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t index = 0; index < a.size(); ++index)
+        if (UpperByte(static_cast<unsigned char>(a[index])) !=
+            UpperByte(static_cast<unsigned char>(b[index])))
+            return false;
+    return true;
 }
 
 } // namespace runtime

@@ -9,8 +9,15 @@ namespace runtime {
 std::string Cp1252ToUtf8(std::string_view text);
 std::string Utf8ToCp1252(std::string_view text);
 
+// UTF-16 code units (as a Unicode-saved file holds them) to the code page; an unpaired
+// surrogate, like any character outside the code page, becomes "?".
+std::string Utf16ToCp1252(std::u16string_view units);
+
 // Upper case in the code page (the platform's UCase): a-z, and the accented letters that
 // have an upper-case partner in the code page.
 std::string UCase(std::string_view text);
+
+// The two texts are equal once both are upper-cased (as UCase does), without making either.
+bool SameTextIgnoringCase(std::string_view a, std::string_view b);
 
 } // namespace runtime

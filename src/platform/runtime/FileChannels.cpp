@@ -2,41 +2,30 @@
 
 #include "platform/runtime/HostPath.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/detail/RegularFile.h"
+#include "platform/runtime/detail/RuntimeState.h"
 
-#include <array>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace runtime {
 
 namespace {
 
-constexpr int FirstChannel = 1;
-constexpr int LastChannel = 511;
+using detail::Channel;
+using detail::ChannelMode;
+using detail::FirstChannel;
+using detail::LastChannel;
 
-enum class ChannelMode { Append, Input };
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// One open channel. An input file is read whole when it opens (the files are small text
-// files), and items are then taken from memory; an append file stays open for writing.
-struct Channel {
-    ChannelMode mode = ChannelMode::Input;
-    std::unique_ptr<std::FILE, FileCloser> output;
-    std::string input;
-    size_t position = 0;
-};
-
-std::array<std::optional<Channel>, LastChannel + 1>& Channels() {
-    static std::array<std::optional<Channel>, LastChannel + 1> channels;
-    return channels;
+auto& Channels() {
+    return detail::State().channels;
 }
 
 [[noreturn]] void Raise(int number) {
@@ -140,9 +129,15 @@ void CloseFile(int n) {
 
 void OpenForAppend(int n, std::string_view windowsPath) {
     std::filesystem::path hostPath = PrepareOpen(n, windowsPath);
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(hostPath.c_str(), "ab"));
-    if (!file)
+    // A new file is the user's alone, as the settings file is.
+    const int descriptor = detail::OpenRegularFile(hostPath, O_WRONLY | O_APPEND | O_CREAT);
+    if (descriptor < 0)
         Raise(ErrPathFileAccess);
+    std::unique_ptr<std::FILE, detail::FileCloser> file(fdopen(descriptor, "ab"));
+    if (!file) {
+        close(descriptor);
+        Raise(ErrPathFileAccess);
+    }
     Channel channel;
     channel.mode = ChannelMode::Append;
     channel.output = std::move(file);
@@ -154,13 +149,9 @@ void OpenForInput(int n, std::string_view windowsPath) {
     std::error_code error;
     if (!std::filesystem::exists(hostPath, error))
         Raise(ErrFileNotFound);
-    std::ifstream stream(hostPath, std::ios::binary);
-    if (!stream)
-        Raise(ErrPathFileAccess);
     Channel channel;
     channel.mode = ChannelMode::Input;
-    channel.input.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-    if (stream.bad())
+    if (detail::ReadRegularFile(hostPath, channel.input) != detail::FileRead::Read)
         Raise(ErrPathFileAccess);
     Channels()[n] = std::move(channel);
 }

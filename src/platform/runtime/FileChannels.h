@@ -9,7 +9,9 @@ namespace runtime {
 
 // Closes channel n; harmless when it is not open.
 void CloseFile(int n);
-// Opens a file for appending (created when missing; parent folders are not created).
+// Only regular files open; a FIFO, device or folder at the path raises 75 without waiting.
+// Opens a file for appending (created when missing with mode 0600; parent folders are not
+// created).
 void OpenForAppend(int n, std::string_view windowsPath);
 // Opens an existing file for reading.
 void OpenForInput(int n, std::string_view windowsPath);

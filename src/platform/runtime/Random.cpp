@@ -1,6 +1,7 @@
 #include "platform/runtime/Random.h"
 
 #include "platform/runtime/Clock.h"
+#include "platform/runtime/detail/RuntimeState.h"
 
 #include <cstdint>
 #include <cstring>
@@ -9,21 +10,22 @@ namespace runtime {
 
 namespace {
 
-// The 24-bit state of the generator and its fixed start.
-constexpr uint32_t StartSeed = 0x50000;
 constexpr uint32_t Multiplier = 0x43FD43FD;
 constexpr uint32_t Increment = 0xC39EC3;
 constexpr uint32_t StateMask = 0xFFFFFF;
 
-uint32_t g_seed = StartSeed;
+// The 24-bit state of the generator.
+uint32_t& Seed() {
+    return detail::State().randomSeed;
+}
 
 } // namespace
 
 // Rnd: seed = (seed * 0x43FD43FD + 0xC39EC3) mod 2^24, r = seed / 2^24. The largest state gives
 // 16777215 / 16777216, which a float holds exactly, so r stays below 1.
 float Rnd() {
-    g_seed = (g_seed * Multiplier + Increment) & StateMask;
-    return static_cast<float>(g_seed) / 16777216.0f;
+    Seed() = (Seed() * Multiplier + Increment) & StateMask;
+    return static_cast<float>(Seed()) / 16777216.0f;
 }
 
 // Randomize: the clock's float bit pattern, its two 16-bit halves folded together, goes into
@@ -33,11 +35,11 @@ void Randomize() {
     uint32_t bits = 0;
     std::memcpy(&bits, &clock, sizeof bits);
     uint32_t mixed = ((bits >> 16) ^ bits) & 0xFFFF;
-    g_seed = (mixed << 8) | (g_seed & 0xFF);
+    Seed() = (mixed << 8) | (Seed() & 0xFF);
 }
 
 void ResetRandom() {
-    g_seed = StartSeed;
+    Seed() = detail::RandomStartSeed;
 }
 
 } // namespace runtime

@@ -23,7 +23,8 @@ inline constexpr LONG ERROR_INVALID_HANDLE = 6;
 inline constexpr LONG ERROR_MORE_DATA = 234;
 
 // RegOpenKeyExA (advapi32): opens a key below a root key of the hive; only
-// HKEY_CURRENT_USER is held (<prefix>/user.reg), read when the key is opened.
+// HKEY_CURRENT_USER is held (<prefix>/user.reg), read when the key is opened. A hive path that
+// holds anything but a regular file reads as an empty hive.
 LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD options, REGSAM access, HKEY* result);
 
 // RegQueryValueExA (advapi32): type, data and size (a REG_SZ counts its NUL); a short buffer

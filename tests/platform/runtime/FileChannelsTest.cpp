@@ -179,4 +179,27 @@ TEST_F(FileChannelsTest, ClosingIsHarmlessAndFreesTheChannel) {
     EXPECT_TRUE(runtime::AtEnd(511));
 }
 
+// Only regular files open, at once: a FIFO would block the open, a device never end a read.
+// A file the append channel makes is the user's alone (0600).
+TEST_F(FileChannelsTest, OnlyRegularFilesOpenAndNewFilesArePrivate) {
+    ASSERT_EQ(mkfifo(Host("Data/fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", Host("Data/zero"));
+    for (const char* path : {"C:\\Data\\fifo", "C:\\Data\\zero"}) {
+        for (auto open : {runtime::OpenForAppend, runtime::OpenForInput}) {
+            try {
+                open(1, path);
+                ADD_FAILURE() << path << " opened";
+            } catch (const runtime::RuntimeError& error) {
+                EXPECT_EQ(error.Number(), runtime::ErrPathFileAccess) << path;
+            }
+        }
+    }
+    const mode_t old = umask(0);
+    runtime::OpenForAppend(1, "C:\\Data\\new.log");
+    umask(old);
+    struct stat status {};
+    ASSERT_EQ(stat(Host("Data/new.log").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
 } // namespace

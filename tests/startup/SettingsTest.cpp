@@ -1,10 +1,12 @@
 // The settings store: loading with defaults and hand-edited values, saving, the trace log.
+#include "startup/Settings.h"
 #include "common/TempPrefix.h"
 #include "platform/runtime/FileChannels.h"
 #include "startup/RunState.h"
-#include "startup/Settings.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -209,6 +211,30 @@ TEST_F(SettingsTest, UnwritableLogIsSkippedAndLoadingGoesOn) {
     fs::remove(LogFile());
     LoadSettings();
     EXPECT_EQ(Lines(ReadAll(LogFile())).size(), 4u);
+}
+
+// The log is the user's alone, as the settings file is; a FIFO or a settings file that is not a
+// regular file is passed over at once instead of hanging the start.
+TEST_F(SettingsTest, LogIsPrivateAndHostileFilesDoNotStopLoading) {
+    WriteIni({"ErrorTrace=ON", "gliskes=7"});
+    const mode_t old = umask(0022);
+    LoadSettings();
+    umask(old);
+    struct stat status {};
+    ASSERT_EQ(stat(LogFile().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+
+    fs::remove(LogFile());
+    ASSERT_EQ(mkfifo(LogFile().c_str(), 0600), 0);
+    LoadSettings();
+    EXPECT_EQ(Settings.GliskCount, 7);
+    EXPECT_TRUE(fs::is_fifo(LogFile()));
+
+    fs::remove(IniFile());
+    ASSERT_EQ(mkfifo(IniFile().c_str(), 0600), 0);
+    LoadSettings();
+    EXPECT_EQ(Settings.GliskCount, 5) << "a FIFO reads as no settings file";
+    EXPECT_EQ(Settings.TraceOn, 0);
 }
 
 } // namespace

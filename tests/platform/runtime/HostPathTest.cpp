@@ -1,6 +1,6 @@
 // The host mapping: where the prefix lies, and how Windows paths land inside it.
-#include "common/TempPrefix.h"
 #include "platform/runtime/HostPath.h"
+#include "common/TempPrefix.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,53 @@
 // advapi32: the HKEY_CURRENT_USER hive read from <prefix>/user.reg.
-#include "common/TempPrefix.h"
+#include "platform/win32/SystemState.h"
 #include "platform/win32/advapi32.h"
+#include "common/TempPrefix.h"
 #include "platform/win32/host.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
+
+// Memory in use through operator new, and its peak since the last Restart(); sized by a small
+// header in front of each block.
+namespace heap {
+size_t live = 0;
+size_t peak = 0;
+void Restart() {
+    peak = live;
+}
+} // namespace heap
+
+void* operator new(size_t size) {
+    auto* block = static_cast<size_t*>(std::malloc(size + sizeof(std::max_align_t)));
+    if (!block)
+        throw std::bad_alloc();
+    *block = size;
+    heap::live += size;
+    if (heap::live > heap::peak)
+        heap::peak = heap::live;
+    return reinterpret_cast<char*>(block) + sizeof(std::max_align_t);
+}
+
+void operator delete(void* pointer) noexcept {
+    if (!pointer)
+        return;
+    auto* block = reinterpret_cast<size_t*>(static_cast<char*>(pointer) - sizeof(std::max_align_t));
+    heap::live -= *block;
+    std::free(block);
+}
+
+void operator delete(void* pointer, size_t) noexcept {
+    operator delete(pointer);
+}
 
 namespace {
 
@@ -40,6 +77,7 @@ struct Query {
 
 class Advapi32 : public testing::Test {
   protected:
+    void SetUp() override { win32::ResetSystemState(); }
     void TearDown() override { EXPECT_EQ(OpenRegistryKeyCount(), 0) << "a key was left open"; }
 
     void InstallHive(const std::string& bytes) {
@@ -313,6 +351,72 @@ TEST_F(Advapi32, SampleAndMalformedHives) {
     const Query longList = Get(Desktop, "Long", 4096, "long hex list");
     EXPECT_EQ(longList.result, ERROR_SUCCESS);
     EXPECT_EQ(longList.data, std::vector<BYTE>(3001, 0x41));
+}
+
+// One very deep key header costs memory and time in step with its length: only the keys the
+// file names are kept, and the keys that hold them are found from those.
+TEST_F(Advapi32, DeepKeyCostsMemoryInStepWithItsLength) {
+    std::string path = "a";
+    while (path.size() < 160 * 1024)
+        path += "\\a";
+    const std::string hive =
+        "REGEDIT4\r\n[HKEY_CURRENT_USER\\" + path + "]\r\n\"Deep\"=dword:00000007\r\n";
+    InstallHive(hive);
+
+    heap::Restart();
+    const size_t before = heap::live;
+    const Query deep = Get(path.c_str(), "Deep", 4, "the deep key itself");
+    // The file, its text and the key's path a few times over; a table of every holding key
+    // (the old way) is thousands of times the file.
+    EXPECT_LT(heap::peak - before, 16 * hive.size() + 4 * path.size());
+    EXPECT_EQ(deep.result, ERROR_SUCCESS);
+    EXPECT_EQ(deep.data, (std::vector<BYTE>{7, 0, 0, 0}));
+
+    heap::Restart();
+    HKEY key = 0;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, path.substr(0, 999).c_str(), 0, KEY_READ, &key),
+              ERROR_SUCCESS)
+        << "a key that holds the deep one exists";
+    RegCloseKey(key);
+    EXPECT_LT(heap::peak - before, 16 * hive.size() + 4 * path.size());
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, (path + "\\b").c_str(), 0, KEY_READ, &key),
+              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "a\\a\\", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+}
+
+// A hive path that holds a FIFO, a folder or a device reads as an empty hive, without waiting.
+TEST_F(Advapi32, OnlyARegularFileIsTheHive) {
+    fs::create_directories(m_prefix.Prefix());
+    ASSERT_EQ(mkfifo(win32::HivePath().c_str(), 0600), 0);
+    EXPECT_EQ(Get(Desktop, "ScreenSaveUsePassword", 255, "FIFO").result, ERROR_FILE_NOT_FOUND);
+    fs::remove(win32::HivePath());
+    fs::create_directory(win32::HivePath());
+    EXPECT_EQ(Get(Desktop, "ScreenSaveUsePassword", 255, "folder").result, ERROR_FILE_NOT_FOUND);
+}
+
+// "Name"=- removes the value, as an import does; a later line may set it again. Blanks around
+// lines and values include vertical tab and form feed, as in the settings file.
+TEST_F(Advapi32, RemovedValuesAndBlanks) {
+    InstallHive("REGEDIT4\r\n"
+                "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"
+                "\"Gone\"=\"x\"\r\n"
+                "\"GONE\"=-\r\n"
+                "\"Back\"=dword:00000001\r\n"
+                "\"Back\" = -\r\n"
+                "\"Back\"=dword:00000002\r\n"
+                "@=\"default\"\r\n"
+                "@=-\r\n"
+                "\f\"Blank\"\v=\f\"b\"\v\r\n"
+                "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"
+                "\"Never\"=-\r\n");
+    EXPECT_EQ(Get(Desktop, "Gone", 255, "removed").result, ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(Get(Desktop, "", 255, "default removed").result, ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(Get(Desktop, "Never", 255, "removing what is not there").result,
+              ERROR_FILE_NOT_FOUND);
+    const Query back = Get(Desktop, "Back", 255, "set again");
+    EXPECT_EQ(back.result, ERROR_SUCCESS);
+    EXPECT_EQ(back.data, (std::vector<BYTE>{2, 0, 0, 0}));
+    EXPECT_EQ(Get(Desktop, "Blank", 255, "blanks").data, Bytes("b"s + '\0'));
 }
 
 } // namespace

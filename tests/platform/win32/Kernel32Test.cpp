@@ -1,16 +1,25 @@
 // kernel32: the Windows directory and the profile (INI file) calls over a private prefix.
-#include "common/TempPrefix.h"
 #include "platform/win32/kernel32.h"
+#include "common/TempPrefix.h"
+#include "platform/win32/SystemState.h"
+#include "platform/win32/detail/Profile.h"
+
+#include <QLoggingCategory>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -392,6 +401,117 @@ TEST_F(Kernel32, BareFileNameIsInTheWindowsDirectory) {
     char buffer[8];
     EXPECT_EQ(GetPrivateProfileStringA("S", "k", "", buffer, sizeof buffer, "GLISKSAV.INI"), 1u);
     EXPECT_STREQ(buffer, "v");
+}
+
+// A FIFO, a folder or a device at the settings path reads as no file at once (a FIFO would
+// otherwise block the open), and a save refuses to replace it.
+TEST_F(Kernel32, OnlyARegularFileIsASettingsFile) {
+    fs::create_directories(Ini().parent_path());
+    ASSERT_EQ(mkfifo(Ini().c_str(), 0600), 0);
+    EXPECT_EQ(Read(Section, "center", "1", 16, "FIFO").text, "1");
+    EXPECT_EQ(WritePrivateProfileStringA(Section, "center", " 0", IniPath), FALSE);
+    EXPECT_TRUE(fs::is_fifo(Ini()));
+    fs::remove(Ini());
+
+    fs::create_symlink("/dev/zero", Ini());
+    EXPECT_EQ(Read(Section, "center", "1", 16, "device").text, "1");
+    EXPECT_EQ(WritePrivateProfileStringA(Section, "center", " 0", IniPath), FALSE);
+}
+
+// People keep their settings as links into a folder of dotfiles: a save writes the file the
+// link points to, and the link stays, also when its target does not exist yet.
+TEST_F(Kernel32, SaveThroughALinkWritesItsTarget) {
+    const fs::path dotfiles = m_prefix.Prefix().parent_path() / "dotfiles";
+    fs::create_directories(dotfiles);
+    fs::create_directories(Ini().parent_path());
+    WriteBytes(dotfiles / "glisksav.ini", "[S]\r\nk=1\r\n");
+    fs::create_symlink(dotfiles / "glisksav.ini", Ini());
+    ASSERT_EQ(WritePrivateProfileStringA("S", "k", "2", IniPath), TRUE);
+    EXPECT_TRUE(fs::is_symlink(Ini()));
+    EXPECT_EQ(ReadBytes(dotfiles / "glisksav.ini"), "[S]\r\nk=2\r\n");
+
+    fs::remove(Ini());
+    fs::create_symlink("../../../dotfiles/new.ini", Ini()); // relative, and dangling
+    ASSERT_EQ(WritePrivateProfileStringA("S", "k", "3", IniPath), TRUE);
+    EXPECT_TRUE(fs::is_symlink(Ini()));
+    EXPECT_EQ(ReadBytes(dotfiles / "new.ini"), "[S]\r\nk=3\r\n");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"glisksav.ini"});
+}
+
+// The save runs in a child whose files may hold at most a few bytes: with SIGXFSZ ignored the
+// write fails and the save reports it; with its default action the child is killed mid-write.
+// Gives the child's wait status.
+int SaveInChild(bool killed) {
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
+        const rlimit core{0, 0};
+        setrlimit(RLIMIT_CORE, &core);
+        const rlimit size{16, 16};
+        setrlimit(RLIMIT_FSIZE, &size);
+        const std::string value(200, 'x');
+        _exit(WritePrivateProfileStringA("S", "k", value.c_str(), IniPath) == TRUE ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+TEST_F(Kernel32, NoTemporaryFileOutlivesTheNextSave) {
+    const std::string original = "[S]\r\nk=1\r\nPassword=secret\r\n";
+    const fs::path temporary = win32::detail::SaveTemporaryPath(Ini());
+    EXPECT_EQ(temporary.parent_path(), Ini().parent_path());
+
+    // A save that fails takes its temporary file away and leaves the file as it was.
+    Install(original);
+    const int failed = SaveInChild(false);
+    ASSERT_TRUE(WIFEXITED(failed));
+    EXPECT_EQ(WEXITSTATUS(failed), 1);
+    EXPECT_EQ(Contents(), original);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"glisksav.ini"});
+
+    // A save killed part-way leaves its one temporary file; the next save takes it over.
+    const int killed = SaveInChild(true);
+    ASSERT_TRUE(WIFSIGNALED(killed));
+    EXPECT_EQ(WTERMSIG(killed), SIGXFSZ);
+    EXPECT_TRUE(fs::exists(temporary));
+    EXPECT_EQ(Contents(), original);
+    ASSERT_EQ(WritePrivateProfileStringA("S", "k", "2", IniPath), TRUE);
+    EXPECT_EQ(Contents(), "[S]\r\nk=2\r\nPassword=secret\r\n");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"glisksav.ini"});
+
+    // A link left at the temporary name is removed, not written through.
+    const fs::path elsewhere = m_prefix.Prefix() / "elsewhere";
+    WriteBytes(elsewhere, "keep");
+    fs::create_symlink(elsewhere, temporary);
+    ASSERT_EQ(WritePrivateProfileStringA("S", "k", "3", IniPath), TRUE);
+    EXPECT_EQ(ReadBytes(elsewhere), "keep");
+    EXPECT_EQ(Contents(), "[S]\r\nk=3\r\nPassword=secret\r\n");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"glisksav.ini"});
+}
+
+// With the layer's logging on, a settings file that cannot be read or written says which
+// file and why, once.
+TEST_F(Kernel32, FailuresAreLoggedOnce) {
+    static QStringList messages;
+    messages.clear();
+    win32::ResetSystemState();
+    QLoggingCategory::setFilterRules("glisk.win32.warning=true");
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { messages << text; });
+    fs::create_directories(Ini().parent_path());
+    ASSERT_EQ(mkfifo(Ini().c_str(), 0600), 0);
+    Read(Section, "center", "1", 16, "FIFO");
+    Read(Section, "gliskes", "5", 16, "FIFO");
+    WritePrivateProfileStringA(Section, "center", " 0", IniPath);
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules("");
+
+    ASSERT_EQ(messages.size(), 2) << messages.join("\n").toStdString();
+    EXPECT_TRUE(messages[0].contains("settings file") && messages[0].contains("glisksav.ini") &&
+                messages[0].contains("not a regular file"))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[1].contains("could not be written")) << messages[1].toStdString();
 }
 
 } // namespace

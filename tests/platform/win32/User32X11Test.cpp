@@ -124,7 +124,7 @@ class User32X11Test : public ::testing::Test {
         setenv("DISPLAY", (":" + number).c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         static int argc = 1;
-        static char name[] = "test_user32_x11";
+        static char name[] = "win32_user32_x11";
         static char* argv[] = {name, nullptr};
         s_application = std::make_unique<QGuiApplication>(argc, argv);
         s_other = XOpenDisplay(nullptr);
