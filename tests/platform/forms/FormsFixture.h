@@ -1,6 +1,7 @@
 #pragma once
 // A fixture for form tests: after each test every form is unloaded and freed, and no
-// top-level window may be left.
+// top-level window may be left. ModalWatcher answers a modal window a test opens.
+#include "common/ModalWatcher.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/MsgBox.h"
 #include <QApplication>
