@@ -9,9 +9,17 @@ inline constexpr int FrameFields = 5;
 inline constexpr int FrameCount = 20;
 extern int16_t FrameRect[FrameFields][FrameCount];
 
+// The scene the actors move in, in pixels; the actors' positions are scene pixels.
+inline constexpr int16_t SceneWidth = 640;
+inline constexpr int16_t SceneHeight = 480;
+
 // The actor slot table, slots 0 to 40 (slot 0 is never used). ActorState: 0 empty, 1 glisk,
 // 2 bubble; the other columns mean something only while the slot is live.
 inline constexpr int SlotCount = 41;
+// A run visits slots 1 to SlotsInPlay. Bubbles spawn only above GliskSlots, each from the
+// glisk of one of slots 1 to GliskSlots.
+inline constexpr int16_t SlotsInPlay = 28;
+inline constexpr int16_t GliskSlots = 10;
 extern int16_t ActorX[SlotCount];
 extern int16_t ActorY[SlotCount];
 extern int16_t ActorDX[SlotCount];
