@@ -50,8 +50,8 @@ bool Chance(SpawnOdds odds, double r) {
     return std::floor(odds.range * r + 1.0) < odds.below;
 }
 
-// floor(factor * r + 1), a whole number from 1 to factor, the random expression every spawn
-// uses. Computed in double, where the product of a draw and a small factor is exact.
+// A fresh draw r turned into 1..factor as floor(factor * r + 1). In double, the product of a
+// single-precision draw and a small factor is exact, so nothing rounds up to factor + 1.
 int16_t RandomWhole(int factor) {
     return static_cast<int16_t>(std::floor(factor * static_cast<double>(runtime::Rnd()) + 1.0));
 }
@@ -259,7 +259,7 @@ void saver::Timer1_Timer() {
     Busy = 0;
 }
 
-// Mask by AND blackens the body, sprite by OR paints its colours in.
+// The mask clears the sprite's outline to black, then the sprite's colours are ORed in.
 void saver::DrawActor(int16_t i) {
     const int16_t f = ActorFrame[i];
     const HDC bufferDC = buffer.hDC();
