@@ -15,7 +15,9 @@ XVFB_PID=""
 xvfb_start() {
     local screen=${1:-1280x1024x24} numberfile n="" i
     numberfile=$(mktemp "${TMPDIR:-/tmp}/xvfb-display-XXXXXX") || return 1
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 "$screen" \
+    # -noreset: by default the server resets when its last client leaves, and refuses
+    # connections meanwhile; a program started just then would find no display.
+    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "$screen" \
         3>"$numberfile" >"${XVFB_LOG:-/dev/null}" 2>&1 &
     XVFB_PID=$!
     # Up to 20 seconds: a busy machine can be slow to start a server.
