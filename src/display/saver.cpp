@@ -12,6 +12,7 @@
 #include "platform/win32/advapi32.h"
 #include "platform/win32/gdi32.h"
 #include "platform/win32/user32.h"
+#include "startup/Main.h"
 #include "startup/RunState.h"
 #include "startup/Settings.h"
 #include "startup/SystemHelpers.h"
@@ -22,12 +23,35 @@
 
 namespace {
 
-constexpr int SceneWidth = 640;
-constexpr int SceneHeight = 480;
 constexpr double SecondsPerDay = 86400.0;
 
-// floor(factor * r + 1), a whole number from 1 to factor, the random expression every spawn
-// uses. Computed in double, where the product of a draw and a small factor is exact.
+constexpr int TicksPerSecond = 15;
+
+// A glisk has left the scene once its left edge is past the last column (moving right) or
+// its top edge past the last row.
+constexpr int16_t LastSceneColumn = SceneWidth - 1;
+constexpr int16_t LastSceneRow = SceneHeight - 1;
+
+// Start columns of a new glisk: off the scene on the side it swims in from. No glisk frame is
+// 250 pixels wide, so a right-mover starts wholly out of sight.
+constexpr int16_t LeftMoverStartX = SceneWidth;
+constexpr int16_t RightMoverStartX = -250;
+
+// An empty slot's chances on each tick, tested as floor(range * r + 1) < below: a glisk
+// 9 in 200, failing that a bubble 79 in 100.
+struct SpawnOdds {
+    double range;
+    double below;
+};
+constexpr SpawnOdds GliskOdds{200.0, 10.0};
+constexpr SpawnOdds BubbleOdds{100.0, 80.0};
+
+bool Chance(SpawnOdds odds, double r) {
+    return std::floor(odds.range * r + 1.0) < odds.below;
+}
+
+// A fresh draw r turned into 1..factor as floor(factor * r + 1). In double, the product of a
+// single-precision draw and a small factor is exact, so nothing rounds up to factor + 1.
 int16_t RandomWhole(int factor) {
     return static_cast<int16_t>(std::floor(factor * static_cast<double>(runtime::Rnd()) + 1.0));
 }
@@ -39,7 +63,7 @@ int16_t Add16(int16_t a, int16_t b) {
 } // namespace
 
 saver::saver() {
-    SetCaption("vistaro running");
+    SetCaption(RunningCaption);
     SetBorderStyle(forms::BorderStyle::None);
     SetControlBox(false);
     SetMinMaxButtons(false);
@@ -101,10 +125,10 @@ void saver::Form_Load() {
     RunState.InputSeen = 0;
     RunState.MoveCount = 0;
     RunState.MoveWindowEnd = 0;
-    Timer1.SetInterval(static_cast<int>(runtime::RoundHalfEven(1000.0 / 15.0)));
+    Timer1.SetInterval(static_cast<int>(runtime::RoundHalfEven(1000.0 / TicksPerSecond)));
     LoadFrameTable();
     forms::DoEvents();
-    ActorSlots = 28;
+    ActorSlots = SlotsInPlay;
     for (int i = 1; i < SlotCount; ++i)
         ActorState[i] = 0;
     Move(0, 0, forms::Screen::Width(), forms::Screen::Height());
@@ -186,10 +210,10 @@ void saver::Timer1_Timer() {
             const int16_t width = FrameRect[3][ActorFrame[i]];
             const int16_t height = FrameRect[4][ActorFrame[i]];
             ActorX[i] = Add16(ActorX[i], ActorDX[i]);
-            bool dies = ActorDX[i] > 0 ? ActorX[i] > 639 : Add16(ActorX[i], width) < 1;
+            bool dies = ActorDX[i] > 0 ? ActorX[i] > LastSceneColumn : Add16(ActorX[i], width) < 1;
             if (!dies) { // a glisk that left by its side takes no vertical step
                 ActorY[i] = Add16(ActorY[i], ActorDY[i]);
-                dies = ActorY[i] > 479 || Add16(ActorY[i], height) < 1;
+                dies = ActorY[i] > LastSceneRow || Add16(ActorY[i], height) < 1;
             }
             if (dies)
                 ActorState[i] = 0;
@@ -204,11 +228,11 @@ void saver::Timer1_Timer() {
                 DrawActor(i);
         } else if (state == 0) {
             const double r1 = runtime::Rnd();
-            if (i <= Settings.GliskCount && std::floor(200.0 * r1 + 1.0) < 10) {
+            if (i <= Settings.GliskCount && Chance(GliskOdds, r1)) {
                 newglisk(i);
             } else {
                 const double r2 = runtime::Rnd();
-                if (i > 10 && std::floor(100.0 * r2 + 1.0) < 80)
+                if (i > GliskSlots && Chance(BubbleOdds, r2))
                     new_bubble(i);
             }
         }
@@ -235,7 +259,7 @@ void saver::Timer1_Timer() {
     Busy = 0;
 }
 
-// Mask by AND blackens the body, sprite by OR paints its colours in.
+// The mask clears the sprite's outline to black, then the sprite's colours are ORed in.
 void saver::DrawActor(int16_t i) {
     const int16_t f = ActorFrame[i];
     const HDC bufferDC = buffer.hDC();
@@ -256,10 +280,10 @@ void saver::newglisk(int16_t i) {
     while (step == 0);
     ActorDX[i] = step;
     if (ActorDX[i] < 0) {
-        ActorX[i] = 640;
+        ActorX[i] = LeftMoverStartX;
         ActorFrame[i] = static_cast<int16_t>(8 + RandomWhole(8));
     } else {
-        ActorX[i] = -250;
+        ActorX[i] = RightMoverStartX;
         ActorFrame[i] = RandomWhole(8);
     }
     ActorDY[i] = static_cast<int16_t>(RandomWhole(3) - 2);
@@ -270,7 +294,7 @@ void saver::new_bubble(int16_t i) {
     if (i < 0 || i >= SlotCount)
         return; // outside the table: nothing to fill
     runtime::Randomize();
-    const int16_t j = RandomWhole(10);
+    const int16_t j = RandomWhole(GliskSlots);
     if (ActorState[j] == 0)
         return;
     ActorFrame[i] = static_cast<int16_t>(16 + RandomWhole(3));

@@ -11,7 +11,7 @@ class saver : public forms::Form {
   public:
     saver();
 
-    // Controls, in the form's order.
+    // The form's controls, in the order it lists them.
     forms::PictureBox buffer{*this};
     forms::Timer Timer1{*this};
     forms::PictureBox mask{*this};
@@ -19,7 +19,7 @@ class saver : public forms::Form {
     forms::PictureBox background{*this};
     forms::PictureBox gamescreen{*this};
 
-    int16_t Busy = 0;     // 1 while a tick runs, and from the tick that ends the run on
+    int16_t Busy = 0;     // 1 during a tick, and for good once a tick has ended the run
     int16_t OutWidth = 0; // size in pixels at which each scene is presented
     int16_t OutHeight = 0;
     int16_t ActorSlots = 0; // number of slots the tick visits

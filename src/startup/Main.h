@@ -2,11 +2,11 @@
 #include <cstdint>
 #include <string>
 
-// The program's entry point, called once by the toolkit at process start.
+// Runs the program for its command line; main calls it once.
 void Main();
 // The Windows directory ending in "\".
 std::string WindowsDir();
-// -1 when no top-level window has the caption as its title, 0 when one has.
+// 0 when some program has a top-level window with caption as its title, else -1.
 int16_t NoWindowTitled(const std::string& caption);
 
 // The number that follows the switch of "/P" and "/A": the leading number of the handle text,
@@ -16,4 +16,5 @@ int32_t HandleNumber(const std::string& handleText);
 void ShowSaver();
 
 inline constexpr const char* AppTitle = "scrnsave:Orvane Glisk!";
+// Title of the full-screen run's window; a second /S looking for it leaves at once.
 inline constexpr const char* RunningCaption = "vistaro running";

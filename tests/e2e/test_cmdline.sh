@@ -12,14 +12,13 @@ SKIPPED=0
 e2e_setup
 start_xvfb || exit 1
 
-ended_at_once() { [[ $RUN_STATUS -eq 0 && $RUN_SECONDS -lt 15 ]]; }
-
 # Until their forms exist, /C, /P and /A start nothing either.
 run_glisk
-check "empty command line ends at once (status $RUN_STATUS)" ended_at_once
+check "empty command line ends by itself (status $RUN_STATUS)" ended_by_itself
 for args in "/x" "/" "x" "-s" " /s" "/C" "/P 1234" "/A"; do
     run_glisk "$args"
-    check "\"$args\" ends at once with status 0 (status $RUN_STATUS, ${RUN_SECONDS}s)" ended_at_once
+    check "\"$args\" ends by itself with status 0 (status $RUN_STATUS, ${RUN_SECONDS}s)" \
+        ended_by_itself
 done
 
 # Tracing on: each start adds exactly one four-line record, whatever its switch.
@@ -49,9 +48,9 @@ if [[ -x $TITLED_WINDOW ]]; then
     start_background "$TITLED_WINDOW" "vistaro running"
     if wait_for_window_titled "vistaro running"; then
         run_glisk /s
-        check "/s while a run is going on ends at once (status $RUN_STATUS, ${RUN_SECONDS}s)" \
-            ended_at_once
-        check "/s leaves the running window alone" wait_for_window_titled "vistaro running"
+        check "/s while a run is going on ends by itself (status $RUN_STATUS, ${RUN_SECONDS}s)" \
+            ended_by_itself
+        check "/s leaves the running window alone" has_window_titled "vistaro running"
     else
         fail "the helper window \"vistaro running\" did not appear"
     fi

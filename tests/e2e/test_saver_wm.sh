@@ -10,58 +10,30 @@ GLISK=$1
 e2e_setup
 start_xvfb || exit 1
 start_background openbox
-sleep 1
+if ! wait_for_wm; then
+    fail "the window manager did not start"
+    exit 1
+fi
 
-SAVER_PID=""
-# True when most of the area of the window titled $1 shows the light grey of a dialog rather
-# than the dark scene or black.
-shows_dialog() {
-    local id X Y WIDTH HEIGHT light
-    id=$(xdotool search --name "^$1\$" | head -1)
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$E2E_TMP/dialog.png"
-    light=$(convert "$E2E_TMP/dialog.png" -colorspace gray -threshold 78% -format '%[fx:mean]' info:)
-    awk -v f="$light" 'BEGIN { exit !(f > 0.5) }'
-}
-
-mkdir -p "$GLISK_PREFIX"
-printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"ScreenSaveUsePassword"=dword:00000001\r\n' \
-    >"$GLISK_PREFIX/user.reg"
+write_password_switch_on
 write_ini "center= 1" "gliskes= 5" "Password=$(scramble Secret)"
-
-QT_QPA_PLATFORM=xcb "$GLISK" /S >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" &
-SAVER_PID=$!
-E2E_PIDS+=("$SAVER_PID")
-wait_for_window_titled "vistaro running" && sleep 0.5
+check "the run's window appears and takes the keyboard" start_saver
 xdotool mousemove 200 200 click 1
-check "with a password a click opens the prompt" wait_for_window_titled "Windows Screen Saver"
-sleep 0.5
-check "the prompt shows over the run window" shows_dialog "Windows Screen Saver"
+check "with a password a click opens the prompt" wait_for_focus "Windows Screen Saver"
+check_soon "the prompt shows over the run window" shows_dialog "Windows Screen Saver"
 xdotool type --delay 20 "secret"
 xdotool key Return
-ended=1
-for ((i = 0; i < 30; i++)); do
-    kill -0 "$SAVER_PID" 2>/dev/null || { ended=0; break; }
-    sleep 0.05
-done
-check "the right password ends the run" test "$ended" -eq 0
+check "the right password ends the run" saver_ends
 
 # The window manager's close: the process ends by itself, with status 0.
 write_ini "center= 1"
-QT_QPA_PLATFORM=xcb "$GLISK" /S >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" &
-SAVER_PID=$!
-E2E_PIDS+=("$SAVER_PID")
-wait_for_window_titled "vistaro running" && sleep 0.5
-wmctrl -c "vistaro running"
-status=running
-for ((i = 0; i < 40; i++)); do
-    if ! kill -0 "$SAVER_PID" 2>/dev/null; then
-        wait "$SAVER_PID"
-        status=$?
-        break
-    fi
-    sleep 0.05
-done
-check "a close from the window manager ends the run (status $status)" test "$status" = 0
+start_saver
+if wait_until "$E2E_WAIT" wm_manages "vistaro running"; then
+    wmctrl -c "vistaro running"
+    check "a close from the window manager ends the run" saver_ends
+    [[ $SAVER_STATUS == 0 ]] || echo "       | status $SAVER_STATUS" >&2
+else
+    fail "the window manager did not take the run window"
+fi
 
 [[ $E2E_FAILURES -eq 0 ]]

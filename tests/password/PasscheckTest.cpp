@@ -1,5 +1,6 @@
 // The unlock prompt: its layout, its three ways out and the wrong-password message.
 #include "password/passcheck.h"
+#include "common/ModalWatcher.h"
 #include "common/TempPrefix.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -21,34 +21,6 @@
 #include <string>
 
 namespace {
-
-// Waits for a modal message box, notes its title and texts, then runs onOpen (by default
-// closing every box).
-class ModalWatcher {
-  public:
-    explicit ModalWatcher(std::function<void()> onOpen = [] { forms::CloseMessageBoxes(); })
-        : m_onOpen(std::move(onOpen)) {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal)
-                return;
-            m_timer.stop();
-            title = modal->windowTitle().toStdString();
-            for (QLabel* label : modal->findChildren<QLabel*>())
-                texts += label->text().toStdString() + "\n";
-            ++opened;
-            m_onOpen();
-        });
-        m_timer.start(5);
-    }
-    int opened = 0;
-    std::string title;
-    std::string texts;
-
-  private:
-    QTimer m_timer;
-    std::function<void()> m_onOpen;
-};
 
 constexpr const char* WrongPasswordText =
     "The password that you typed is not correct. Try typing it again.";
@@ -251,10 +223,7 @@ TEST_F(Passcheck, EnterActsAsOk) {
 TEST_F(Passcheck, TimeOutDuringTheMessageClosesBoth) {
     passcheck* prompt = m_prompt;
     m_prompt->Text1.SetText("wrong");
-    ModalWatcher watcher([prompt] {
-        forms::HandlerScope scope;
-        prompt->Timer1_Timer();
-    });
+    ModalWatcher watcher([prompt](QWidget&) { prompt->Timer1_Timer(); });
     QTimer fallback; // closes the message should the toolkit leave it open
     fallback.setSingleShot(true);
     bool leftOpen = false;

@@ -4,9 +4,8 @@
 
 #include <vector>
 
-// Draws the deep-water tile: a dark blue ground crossed by a net of lighter blue and cyan lines
-// of light. Every term of the picture is periodic over the tile, so tiles laid side by side join
-// without a seam.
+// The background tile: deep blue with a net of paler blue and cyan light lines. Each wave in
+// it repeats a whole number of times across the tile, so copies of the tile meet seamlessly.
 class WaterPainter {
   public:
     static constexpr int TileWidth = 256;

@@ -13,15 +13,15 @@ class HandlerScope {
     static int Depth();
 };
 
-// DoEvents: runs every pending event, due timer ticks included. Inside a handler it never
-// waits; at the outermost level, with no handler running, it waits for the next event when
-// none is pending, so an idle wait loop costs no processor time.
+// DoEvents: handles what is queued, timers that are due included. From inside a handler it
+// returns once the queue is empty; from the top level (a wait loop) it sleeps until
+// something arrives, so a loop that waits this way takes no CPU.
 void DoEvents();
 
-// End: ends the process at once, status 0.
+// End: exits the process on the spot with status 0.
 [[noreturn]] void End();
 
-// The toolkit loop after Main has returned: runs while any form is loaded.
+// The event loop once Main has returned; it returns when no form is left loaded.
 int RunUntilLastFormUnloads();
 
 } // namespace forms

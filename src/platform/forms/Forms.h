@@ -33,9 +33,9 @@ template <class F> F& Load() {
     return *form;
 }
 
-// Show: loads when needed, then shows. Modeless returns at once; Modal returns once the form
-// has unloaded (the forms beneath take no input; shows nest). A form that unloaded itself
-// in its load handler is not shown.
+// Show: Load if needed, then put the window up. Modeless returns straight away; Modal runs
+// a nested loop, with the other forms disabled, until this one is unloaded (modal shows
+// can nest). A form that its own load handler unloaded stays hidden.
 template <class F> void Show(ShowMode mode = ShowMode::Modeless) {
     Form* form = &Load<F>();
     if (form->IsLoaded())

@@ -6,8 +6,9 @@ namespace forms {
 
 class Form;
 
-// Timer control: interval in milliseconds and enabled flag; ticks run Timer inside a
-// HandlerScope. A timer enabled as stored starts when its form loads. Interval 0 stops it.
+// A form's timer: calls OnTimer every Interval() ms, as a handler (in a HandlerScope), while
+// it is enabled and its form is loaded. It is enabled unless the form turns it off, so it
+// starts with the form's load; an interval of 0 never fires.
 class Timer {
   public:
     explicit Timer(Form& form);

@@ -4,11 +4,10 @@
 
 namespace runtime {
 
-// The decimal text with one blank before a non-negative number and a minus sign before a
-// negative one: " 5", " 0", "-1".
+// " 5", " 0", "-1": a blank stands where the plus sign would (settings file, messages).
 std::string NumberTextWithSign(int32_t value);
 
-// The decimal text with no blank: "5", "0", "-32768".
+// "5", "0", "-32768": digits and minus sign only.
 std::string NumberText(int32_t value);
 
 } // namespace runtime

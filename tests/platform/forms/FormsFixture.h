@@ -1,6 +1,8 @@
 #pragma once
 // A fixture for form tests: after each test every form is unloaded and freed, no top-level
-// window may be left, and the forms and gdi state is put back as at start.
+// window may be left, and the forms and gdi state is put back as at start. ModalWatcher
+// answers a modal window a test opens.
+#include "common/ModalWatcher.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/win32/gdi32.h"

@@ -181,14 +181,12 @@ class ModalOuter : public forms::Form {
   public:
     ModalOuter() { SetCaption("Outer"); }
     void Form_Load() override {
-        // Once shown: a nested modal show, closed by a timer; then this form unloads.
+        // Once shown: a nested modal show, closed once it is the active one; then this form
+        // unloads.
         QTimer::singleShot(0, forms::detail::WidgetOf(*this), [] {
             forms::HandlerScope scope;
-            QTimer::singleShot(10, [] {
-                forms::HandlerScope inner;
-                QWidget* modal = QApplication::activeModalWidget();
-                g_log.push_back(std::string("inner modal ") +
-                                (modal ? modal->windowTitle().toStdString() : "none"));
+            const ModalWatcher watcher([](QWidget& modal) {
+                g_log.push_back("inner modal " + modal.windowTitle().toStdString());
                 forms::Unload<ModalInner>();
             });
             forms::Show<ModalInner>(forms::ShowMode::Modal);
@@ -208,14 +206,10 @@ TEST_F(LifecycleTest, ModalShowsNestAndReturnAfterUnload) {
 
 TEST_F(LifecycleTest, ModalFormBlocksTheFormsBeneath) {
     forms::Show<LogForm>();
-    QTimer::singleShot(10, [] {
-        forms::HandlerScope scope;
-        QWidget* modal = QApplication::activeModalWidget();
-        g_log.push_back(std::string("modal ") +
-                        (modal ? modal->windowTitle().toStdString() : "none"));
-        if (modal)
-            g_log.push_back(modal->windowModality() == Qt::ApplicationModal ? "application modal"
-                                                                            : "not modal");
+    const ModalWatcher watcher([](QWidget& modal) {
+        g_log.push_back("modal " + modal.windowTitle().toStdString());
+        g_log.push_back(modal.windowModality() == Qt::ApplicationModal ? "application modal"
+                                                                       : "not modal");
         forms::Unload<ModalInner>();
     });
     forms::Show<ModalInner>(forms::ShowMode::Modal);
@@ -284,15 +278,16 @@ TEST_F(LifecycleTest, DoEventsWaitsOnlyAtTheOutermostLevel) {
     EXPECT_LE(passes, 5) << "the outermost DoEvents waits for the next event";
     EXPECT_GE(clock.elapsed(), 50);
 
+    // A DoEvents that waited would wait for this timer, the only event to come: it has not
+    // fired when DoEvents returns. Its delay is long enough that no stall of the machine
+    // makes it due before the call.
     fired = false;
-    QTimer::singleShot(300, &context, [&] { fired = true; });
-    clock.restart();
+    QTimer::singleShot(5000, &context, [&] { fired = true; });
     {
         forms::HandlerScope scope;
         forms::DoEvents();
     }
-    EXPECT_FALSE(fired);
-    EXPECT_LT(clock.elapsed(), 250) << "inside a handler DoEvents does not wait";
+    EXPECT_FALSE(fired) << "inside a handler DoEvents does not wait";
 }
 
 TEST_F(LifecycleTest, DoEventsInsideAHandlerRunsPendingEvents) {

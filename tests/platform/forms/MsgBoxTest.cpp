@@ -4,7 +4,6 @@
 #include "platform/forms/App.h"
 #include "platform/forms/Events.h"
 #include <QMessageBox>
-#include <QTimer>
 #include <string>
 
 namespace {
@@ -26,11 +25,10 @@ struct Seen {
     int count = 0;
 };
 
-// Looks at the open box a moment after it opens, then closes it as the test says.
-void InspectThen(Seen& seen, std::function<void()> close) {
-    QTimer::singleShot(20, [&seen, close = std::move(close)] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box) {
+// Once the box is open: notes what it shows, then closes it as the test says.
+ModalWatcher InspectThen(Seen& seen, std::function<void()> close) {
+    return ModalWatcher([&seen, close = std::move(close)](QWidget& modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
             seen.title = box->windowTitle().toStdString();
             seen.text = box->text().toStdString();
             seen.icon = box->icon();
@@ -59,7 +57,7 @@ TEST_F(MsgBoxTest, ShowsTextIconAndTitleUntilClosed) {
     };
     for (const Row& row : rows) {
         Seen seen;
-        InspectThen(seen, [] { forms::CloseMessageBoxes(); });
+        const ModalWatcher watcher = InspectThen(seen, [] { forms::CloseMessageBoxes(); });
         EXPECT_EQ(1, forms::MsgBox("first line\nsecond \xE9", row.icon, row.title)) << row.name;
         EXPECT_EQ(row.expectedTitle, seen.title) << row.name;
         EXPECT_EQ("first line\nsecond \u00e9", seen.text) << row.name;
@@ -74,10 +72,7 @@ TEST_F(MsgBoxTest, ShowsTextIconAndTitleUntilClosed) {
 TEST_F(MsgBoxTest, OwnerUnloadClosesItsBox) {
     forms::Show<OwnerForm>();
     Seen seen;
-    InspectThen(seen, [] {
-        forms::HandlerScope scope;
-        forms::Unload<OwnerForm>();
-    });
+    const ModalWatcher watcher = InspectThen(seen, [] { forms::Unload<OwnerForm>(); });
     {
         // As from one of the owner's handlers.
         forms::HandlerScope scope;
@@ -93,10 +88,7 @@ TEST_F(MsgBoxTest, BoxBelongsToTheFormShownLast) {
     forms::Show<OwnerForm>();
     forms::Show<PromptForm>();
     Seen seen;
-    InspectThen(seen, [] {
-        forms::HandlerScope scope;
-        forms::Unload<PromptForm>();
-    });
+    const ModalWatcher watcher = InspectThen(seen, [] { forms::Unload<PromptForm>(); });
     {
         forms::HandlerScope scope;
         EXPECT_EQ(1, forms::MsgBox("wrong", 48, "Passwords"));

@@ -19,14 +19,17 @@ TEST_F(ClockTest, InjectedClockAndBack) {
     now = 86399.99f;
     EXPECT_EQ(runtime::Timer(), 86399.99f);
 
+    // The real clock lies between two reads of the time of day taken around it (allowing
+    // for single precision), unless midnight falls between them.
     runtime::SetClockForTesting({});
-    float before = QTime::currentTime().msecsSinceStartOfDay() / 1000.0f;
-    float timer = runtime::Timer();
+    const double before = QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+    const float timer = runtime::Timer();
+    const double after = QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
     EXPECT_GE(timer, 0.0f);
     EXPECT_LT(timer, 86400.0f);
-    // Midnight may fall between the two reads; otherwise they are within a second.
-    if (timer >= before) {
-        EXPECT_LT(timer - before, 1.0f);
+    if (before <= after) {
+        EXPECT_GE(timer, before - 0.01);
+        EXPECT_LE(timer, after + 0.01);
     }
 }
 
