@@ -15,6 +15,11 @@ class FXLabel : public forms::Control {
   public:
     explicit FXLabel(forms::Form& form);
 
+    // As any control's, twips; the label's window takes the place at once, even while its form
+    // is hidden.
+    void Move(double left, double top);
+    void Move(double left, double top, double width, double height);
+
     // Code-page text; a line feed breaks the line.
     void SetCaption(const std::string& text);
     const std::string& Caption() const { return m_caption; }
