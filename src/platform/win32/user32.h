@@ -66,7 +66,8 @@ BOOL GetClientRect(HWND window, RECT* rect);
 //   only together with its top-level window, which for a hidden form never happens. Moved back
 //   into a window of this program it shows only when that window does.
 // - Another program may destroy its window, and the child with it, at any time: from the move
-//   on, X errors about the child are expected and not reported.
+//   on, X errors about the child are expected and not reported, not even among the toolkit's
+//   own X diagnostics.
 HWND SetParent(HWND child, HWND newParent);
 
 // IsWindow (user32): TRUE while the handle names a window of any program. On X11 the answer to
