@@ -12,7 +12,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
 #include <QWidget>
+#include <QtEndian>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <tuple>
@@ -231,6 +234,42 @@ TEST_F(ControlFormTest, RunsOnItsTimerUntilThePreviewWindowGoes) {
     EXPECT_EQ(forms::RunUntilLastFormUnloads(), 0);
     EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_FALSE(Loaded());
+}
+
+} // namespace
+
+namespace {
+
+// The embedded picture: 80x35 in 8 bits with a full colour table, a glisk on black that
+// fills nearly the whole picture.
+TEST(PreviewPicture, IsAGliskOnBlackFillingThePicture) {
+    QFile file(":/assets/preview.bmp");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_GE(bytes.size(), 54);
+    auto word = [&](int at) { return qFromLittleEndian<quint16>(bytes.constData() + at); };
+    auto dword = [&](int at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
+    EXPECT_EQ(dword(18), 80u);
+    EXPECT_EQ(dword(22), 35u);
+    EXPECT_EQ(word(28), 8) << "bits per pixel";
+    EXPECT_EQ(dword(30), 0u) << "uncompressed";
+    EXPECT_TRUE(dword(46) == 0 || dword(46) == 256) << "a 256-entry colour table";
+
+    const QImage picture = QImage::fromData(bytes).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(picture.size(), QSize(80, 35));
+    QRect drawn;
+    int covered = 0;
+    for (int y = 0; y < 35; ++y)
+        for (int x = 0; x < 80; ++x)
+            if ((picture.pixel(x, y) & 0xFFFFFF) != 0) {
+                drawn |= QRect(x, y, 1, 1);
+                ++covered;
+            }
+    for (const QPoint corner : {QPoint(0, 0), QPoint(79, 0), QPoint(0, 34), QPoint(79, 34)})
+        EXPECT_EQ(picture.pixel(corner) & 0xFFFFFF, 0u) << "black ground";
+    EXPECT_GE(drawn.width(), 72);
+    EXPECT_GE(drawn.height(), 32);
+    EXPECT_GT(covered, 80 * 35 / 2);
 }
 
 } // namespace
