@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace controls {
@@ -70,17 +71,13 @@ class WindowPainter : public QAbstractNativeEventFilter {
             for (int top = area.top(); top <= area.bottom(); top += rows) {
                 const QRect strip(area.left(), top, area.width(),
                                   std::min(rows, area.bottom() + 1 - top));
-                if (m_strip.size() != strip.size())
-                    m_strip = QImage(strip.size(), QImage::Format_RGB32);
-                {
-                    QPainter painter(&m_strip);
-                    Compose(painter, m_strip.rect(), picture, place - strip.topLeft());
-                }
-                xcb_put_image(
-                    m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, m_context,
-                    static_cast<uint16_t>(strip.width()), static_cast<uint16_t>(strip.height()),
-                    static_cast<int16_t>(strip.x()), static_cast<int16_t>(strip.y()), 0, 24,
-                    static_cast<uint32_t>(m_strip.sizeInBytes()), m_strip.constBits());
+                ComposeRows(strip, picture, place);
+                xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, m_context,
+                              static_cast<uint16_t>(strip.width()),
+                              static_cast<uint16_t>(strip.height()),
+                              static_cast<int16_t>(strip.x()), static_cast<int16_t>(strip.y()), 0,
+                              24, static_cast<uint32_t>(m_strip.size() * sizeof(uint32_t)),
+                              reinterpret_cast<const uint8_t*>(m_strip.data()));
             }
         }
         xcb_flush(m_connection);
@@ -109,6 +106,20 @@ class WindowPainter : public QAbstractNativeEventFilter {
 
   private:
     static constexpr int StripPixels = 64 * 1024;
+
+    // The strip's pixels, row after row: black, and the picture's rows where they fall. The
+    // picture is in the toolkit's 32-bit layout, which is the window's too.
+    void ComposeRows(const QRect& strip, const QImage& picture, QPoint place) {
+        m_strip.assign(static_cast<size_t>(strip.width()) * strip.height(), 0);
+        const QRect covered = strip & QRect(place, picture.size());
+        for (int y = covered.top(); y <= covered.bottom(); ++y) {
+            const auto* from =
+                reinterpret_cast<const uint32_t*>(picture.constScanLine(y - place.y()));
+            std::copy_n(from + (covered.left() - place.x()), covered.width(),
+                        m_strip.data() + static_cast<size_t>(y - strip.top()) * strip.width() +
+                            (covered.left() - strip.left()));
+        }
+    }
 
     // The window takes 32-bit pixels of depth 24 (checked once per window), and a graphics
     // context for it exists.
@@ -140,7 +151,7 @@ class WindowPainter : public QAbstractNativeEventFilter {
     xcb_gcontext_t m_context = 0;
     xcb_window_t m_checkedWindow = 0;
     bool m_usable = false;
-    QImage m_strip;
+    std::vector<uint32_t> m_strip;
     QRegion m_exposed;
 };
 

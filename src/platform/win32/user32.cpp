@@ -393,6 +393,7 @@ void SetOffscreenWindowTitle(HWND window, const std::string& title) {
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <tuple>
@@ -403,37 +404,55 @@ namespace {
 // GetDesktopWindow under the offscreen platform.
 constexpr HWND OffscreenDesktopWindow = 0x00500000;
 
-// Errors the toolkit's own requests meet on a window of ours that another program destroyed
-// together with its own window: expected, so they are not printed.
-class ForeignChildErrors : public QAbstractNativeEventFilter {
+// Watches the toolkit's connection for two things about other programs' windows: the errors
+// its own requests meet on a window of ours that another program destroyed together with its
+// own window (expected, so they are not printed), and the destruction of the windows IsWindow
+// has found (so that asking again needs no round trip).
+class WindowWatch : public QAbstractNativeEventFilter {
   public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
         if (eventType != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) == XCB_DESTROY_NOTIFY) {
+            m_alive.erase(static_cast<const xcb_destroy_notify_event_t*>(message)->window);
+            return false;
+        }
         if (event->response_type != 0)
             return false;
         const auto* error = static_cast<const xcb_generic_error_t*>(message);
         const bool aboutWindow = error->error_code == BadWindow ||
                                  error->error_code == BadDrawable || error->error_code == BadMatch;
-        return aboutWindow && m_windows.contains(error->resource_id);
+        return aboutWindow && m_foreignChildren.contains(error->resource_id);
     }
-    std::set<uint32_t> m_windows;
+    // Windows of ours that sit in another program's window.
+    std::set<uint32_t> m_foreignChildren;
+    // Other programs' windows known to exist, until their DestroyNotify comes.
+    std::set<uint32_t> m_alive;
 };
 
 struct WindowCallState {
     // Offscreen: inner sizes of the table's windows, and the parents SetParent gave.
     std::map<HWND, std::pair<int, int>> offscreenSizes;
     std::map<HWND, HWND> offscreenParents;
-    // X11: windows of ours that sit in another program's window, and the filter that keeps
-    // their errors quiet (installed on the first such move, kept for the process).
-    ForeignChildErrors* foreignChildErrors = nullptr;
+    // X11: the watch on the toolkit's connection (installed when first needed, kept for the
+    // process).
+    WindowWatch* watch = nullptr;
     bool reparentFailureLogged = false;
 };
 
 WindowCallState& WindowState() {
     static WindowCallState state;
     return state;
+}
+
+WindowWatch& Watch() {
+    WindowCallState& state = WindowState();
+    if (state.watch == nullptr) {
+        state.watch = new WindowWatch();
+        QCoreApplication::instance()->installNativeEventFilter(state.watch);
+    }
+    return *state.watch;
 }
 
 // One of the program's own windows, by handle; null when it is another program's or none.
@@ -502,12 +521,7 @@ HWND SetParentOnX11(Display* display, HWND child, HWND newParent) {
         if (!failed) {
             if (intoForeign) {
                 // Quiet from before the move: the other program may destroy its window at once.
-                if (state.foreignChildErrors == nullptr) {
-                    state.foreignChildErrors = new ForeignChildErrors();
-                    QCoreApplication::instance()->installNativeEventFilter(
-                        state.foreignChildErrors);
-                }
-                state.foreignChildErrors->m_windows.insert(child);
+                Watch().m_foreignChildren.insert(child);
             }
             XReparentWindow(display, child, static_cast<Window>(newParent), x, y);
             if (intoForeign)
@@ -522,8 +536,8 @@ HWND SetParentOnX11(Display* display, HWND child, HWND newParent) {
         state.reparentFailureLogged = true;
         return 0;
     }
-    if (!intoForeign && state.foreignChildErrors != nullptr)
-        state.foreignChildErrors->m_windows.erase(child);
+    if (!intoForeign && state.watch != nullptr)
+        state.watch->m_foreignChildren.erase(child);
     return static_cast<HWND>(parent);
 }
 
@@ -587,14 +601,38 @@ HWND SetParent(HWND child, HWND newParent) {
 }
 
 // IsWindow (user32)
+// On X11 a window of another program is asked about once: one request on the toolkit's
+// connection, whose error (no such window) comes back with its reply, where nothing else sees
+// it. A window found is watched for its destruction from then on, so that later answers cost no
+// round trip; they lag its destruction by the time its notice takes to be handled.
 BOOL IsWindow(HWND window) {
     if (window == 0)
         return FALSE;
     if (Display* display = XDisplay()) {
-        XCallTrap trap(display);
-        XWindowAttributes attributes;
-        const bool got = XGetWindowAttributes(display, static_cast<Window>(window), &attributes);
-        return !trap.Failed() && got ? TRUE : FALSE;
+        WindowWatch& watch = Watch();
+        if (watch.m_alive.contains(window))
+            return TRUE;
+        xcb_connection_t* connection =
+            GuiApplication()->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        // Watching replaces this program's event mask on the window: only for other programs'
+        // windows (the root is the toolkit's), and before the question, so that a destruction
+        // after the answer is noticed.
+        const bool watchable = window != DefaultRootWindow(display) && OwnWindow(window) == nullptr;
+        if (watchable) {
+            const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+            xcb_discard_reply(connection, xcb_change_window_attributes_checked(
+                                              connection, window, XCB_CW_EVENT_MASK, &mask)
+                                              .sequence);
+        }
+        xcb_generic_error_t* error = nullptr;
+        xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+            connection, xcb_get_window_attributes(connection, window), &error);
+        const bool exists = reply != nullptr && error == nullptr;
+        std::free(reply);
+        std::free(error);
+        if (exists && watchable)
+            watch.m_alive.insert(window);
+        return exists ? TRUE : FALSE;
     }
     return InOffscreenTable(window) || OwnWindow(window) != nullptr ? TRUE : FALSE;
 }

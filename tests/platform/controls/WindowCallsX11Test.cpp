@@ -129,6 +129,20 @@ TEST_F(WindowCallsX11Test, MeasuresAndFindsAnyProgramsWindow) {
     EXPECT_EQ(GetClientRect(static_cast<HWND>(m_host), nullptr), FALSE);
 }
 
+// A window once found is watched: its destruction by its own program is noticed without
+// asking the server again.
+TEST_F(WindowCallsX11Test, NoticesTheDestructionOfAWindowFound) {
+    const Window other =
+        XCreateSimpleWindow(m_other, DefaultRootWindow(m_other), 0, 0, 5, 5, 0, 0, 0);
+    XSync(m_other, False);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(IsWindow(static_cast<HWND>(other)), TRUE);
+    XDestroyWindow(m_other, other);
+    XSync(m_other, False);
+    EXPECT_TRUE(PumpUntil([&] { return IsWindow(static_cast<HWND>(other)) == FALSE; }, 2000));
+    EXPECT_EQ(IsWindow(GetDesktopWindow()), TRUE);
+}
+
 TEST_F(WindowCallsX11Test, MovesTheLabelIntoTheHostAndBack) {
     LabelForm& form = LoadLabel();
     const HWND label = form.label.hWnd();
