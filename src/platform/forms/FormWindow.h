@@ -11,7 +11,6 @@ class Form;
 class FormWindow : public QWidget {
   public:
     explicit FormWindow(Form& form);
-    Form& Owner() const { return m_form; }
     // Rises each time a form is put on screen: the form shown last has the highest.
     unsigned long long ShownOrder() const { return m_shownOrder; }
     void MarkShown();
