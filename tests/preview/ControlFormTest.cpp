@@ -5,6 +5,7 @@
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Screen.h"
+#include "platform/forms/detail/Access.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Rounding.h"
 #include "platform/win32/user32.h"
@@ -66,7 +67,7 @@ TEST_F(ControlFormTest, LoadHooksSizesAndMovesTheLabelIntoThePreviewWindow) {
     ControlForm& form = LoadPreview(m_host);
     const HWND label = form.FXLabel1.hWnd();
     EXPECT_FALSE(form.Visible());
-    EXPECT_EQ(form.FXLabel1.Widget()->geometry(), QRect(0, 0, 152, 112));
+    EXPECT_EQ(forms::detail::WidgetOf(form.FXLabel1)->geometry(), QRect(0, 0, 152, 112));
     EXPECT_EQ(user32::OffscreenParentOf(label), m_host);
     EXPECT_EQ(RunState.PreviewActive, -1);
     EXPECT_TRUE(form.Timer1.Enabled());

@@ -2,6 +2,7 @@
 #include "platform/controls/FXLabel.h"
 #include "../forms/FormsFixture.h"
 #include "platform/forms/Screen.h"
+#include "platform/forms/detail/Access.h"
 #include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -44,7 +45,8 @@ class FXLabelTest : public FormsTest {
         ASSERT_TRUE(image.save(QString::fromStdString(m_path), "BMP"));
     }
     QImage Shown(controls::FXLabel& label) {
-        return label.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return forms::detail::WidgetOf(label)->grab().toImage().convertToFormat(
+            QImage::Format_RGB32);
     }
     QTemporaryDir m_dir;
     std::string m_path;
@@ -54,7 +56,7 @@ TEST_F(FXLabelTest, HandleIsAWindowOfItsOwn) {
     LabelForm& form = forms::Load<LabelForm>();
     EXPECT_NE(form.label.hWnd(), 0u);
     EXPECT_NE(form.label.hWnd(), form.hWnd());
-    EXPECT_TRUE(form.label.Widget()->testAttribute(Qt::WA_NativeWindow));
+    EXPECT_TRUE(forms::detail::WidgetOf(form.label)->testAttribute(Qt::WA_NativeWindow));
 }
 
 // Every pixel of the label: the picture's where it lands, black elsewhere, at places that
