@@ -82,7 +82,7 @@ static int host(Display* display) {
     return 0;
 }
 
-static int watch_maps(Display* display) {
+static void watch_maps(Display* display) {
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
     printf("ready\n");
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
     if (argc == 1)
         return host(display);
     if (argc == 2 && strcmp(argv[1], "maps") == 0)
-        return watch_maps(display);
+        watch_maps(display); /* runs until killed */
     if (argc >= 3 && (strcmp(argv[1], "close") == 0 || strcmp(argv[1], "other") == 0)) {
         const Window window = (Window)strtoul(argv[2], NULL, 0);
         const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
