@@ -9,6 +9,7 @@
 #include "platform/runtime/Rounding.h"
 #include "platform/win32/kernel32.h"
 #include "platform/win32/user32.h"
+#include "preview/ControlForm.h"
 #include "startup/RunState.h"
 #include "startup/Settings.h"
 
@@ -69,7 +70,7 @@ void Main() {
     }
     if (mode == "/P") {
         RunState.ParentWindow = HandleNumber(handleText);
-        // The preview form comes with the preview; until then "/P" starts nothing.
+        forms::Load<ControlForm>();
         return;
     }
     if (mode == "/A") {

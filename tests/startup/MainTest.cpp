@@ -40,7 +40,7 @@ TEST(Main, CommandLineTable) {
         const char* command;
         int32_t parentWindow;
     };
-    // Nothing of these loads a form yet: the settings dialog, the preview and the
+    // Of these only /P loads a form yet (the preview's, hidden); the settings dialog and the
     // change-password dialog come with their own subsystems.
     const Row rows[] = {
         {"", 0},           {"/c", 0},
@@ -76,7 +76,9 @@ TEST(Main, CommandLineTable) {
         EXPECT_EQ(RunState.SaverRunning, 0) << name;
         EXPECT_GT(RunState.TwipsPerPixelX, 0) << name;
         EXPECT_GT(RunState.TwipsPerPixelY, 0) << name;
-        EXPECT_EQ(forms::LoadedFormCount(), 0) << name;
+        const bool preview = first == '/' && (second == 'p' || second == 'P');
+        EXPECT_EQ(forms::LoadedFormCount(), preview ? 1 : 0) << name;
+        forms::UnloadAllForTesting();
     }
     runtime::CloseAllFiles();
     ResetRunState();

@@ -1,10 +1,12 @@
-// make-assets: draws the sprite sheet, its mask and the background into a folder.
+// make-assets: draws the sprite sheet, its mask, the background and the preview picture into a
+// folder.
 //   make-assets <output folder>
 #include "FishPainter.h"
 #include "IndexedImage.h"
 #include "PaletteBuilder.h"
 #include "WaterPainter.h"
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -361,6 +363,99 @@ void writeBackground(const std::string& folder) {
     background.writeBmp(folder + "/background.bmp");
 }
 
+constexpr int PreviewWidth = 80;
+constexpr int PreviewHeight = 35;
+
+// The preview's glisk: the same painter as the sheet's fish, an olive-green one with a two-part
+// fin on its back, a dark band along the flank and a cream belly, drawn to fill the picture.
+FishDesign previewDesign() {
+    FishDesign glisk;
+    glisk.back = rgb(62, 78, 30);
+    glisk.side = rgb(104, 120, 52);
+    glisk.belly = rgb(238, 230, 190);
+    glisk.fin = rgb(86, 104, 42);
+    glisk.finEdge = rgb(44, 56, 20);
+    glisk.iris = rgb(214, 196, 92);
+    glisk.mark = rgb(40, 50, 18);
+    glisk.pattern = Pattern::Stripe;
+    glisk.scales = true;
+    glisk.scaleSize = 3.0;
+    glisk.scaleContrast = 0.12;
+    glisk.shine = 0.22;
+    glisk.tail = TailShape::Forked;
+    glisk.fork = 0.4;
+    glisk.bodyStart = 0.17;
+    glisk.peakAt = 0.5;
+    glisk.nose = 0.6;
+    glisk.peduncle = 0.26;
+    glisk.tailSpread = 0.95;
+    glisk.bellyDepth = 1.0;
+    glisk.gillAt = 0.7;
+    glisk.eyeSize = 0.24;
+    glisk.fins = {{0.52, 0.66, 0.62, true, true, 0.3},
+                  {0.34, 0.5, 0.48, true, false, 0.45},
+                  {0.56, 0.64, 0.42, false, false, 0.5},
+                  {0.3, 0.4, 0.45, false, false, 0.45}};
+    glisk.seed = 9;
+    return glisk;
+}
+
+// Opens the mouth: a wedge cut into the head from the snout back, its point behind the eye,
+// widening less towards the snout so that both jaws keep their tips; a dark throat at the
+// point, the upper lip olive and the lower one cream.
+void openMouth(Sprite& fish) {
+    const double pointX = fish.width * 0.77;
+    const double pointY = fish.height * 0.6;
+    const double length = fish.width - pointX;
+    auto opening = [&](double dx) { return dx * 0.75 * (1 - 0.45 * dx / length); };
+    auto inWedge = [&](int x, int y) {
+        const double dx = x + 0.5 - pointX;
+        return dx > 0 && std::fabs(y + 0.5 - pointY) < opening(dx);
+    };
+    const Colour throat = rgb(88, 24, 20);
+    const Colour upperLip = rgb(48, 60, 22);
+    const Colour lowerLip = rgb(224, 212, 168);
+    const Sprite before = fish;
+    for (int y = 0; y < fish.height; ++y) {
+        for (int x = 0; x < fish.width; ++x) {
+            if (!before.isOpaque(x, y)) {
+                continue;
+            }
+            if (inWedge(x, y)) {
+                const double depth = x + 0.5 - pointX;
+                if (depth < 4) {
+                    fish.at(x, y) = mix(throat, rgb(0, 0, 0), depth / 4);
+                } else {
+                    fish.opaque[size_t(y) * fish.width + x] = 0;
+                }
+            } else if (inWedge(x, y + 1) || inWedge(x, y - 1)) {
+                fish.at(x, y) = y + 0.5 < pointY ? upperLip : lowerLip;
+            }
+        }
+    }
+}
+
+void writePreview(const std::string& folder) {
+    Sprite fish = FishPainter::paint(previewDesign(), PreviewWidth, PreviewHeight);
+    openMouth(fish);
+    PaletteBuilder builder;
+    for (size_t i = 0; i < fish.colour.size(); ++i) {
+        if (fish.opaque[i]) {
+            builder.add(toRgb8(fish.colour[i]));
+        }
+    }
+    const std::array<Rgb8, 256> palette = builder.build();
+    IndexedImage preview(PreviewWidth, PreviewHeight, palette);
+    for (int y = 0; y < PreviewHeight; ++y) {
+        for (int x = 0; x < PreviewWidth; ++x) {
+            preview.set(
+                x, y,
+                fish.isOpaque(x, y) ? PaletteBuilder::nearest(palette, toRgb8(fish.at(x, y))) : 0);
+        }
+    }
+    preview.writeBmp(folder + "/preview.bmp");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -371,6 +466,7 @@ int main(int argc, char** argv) {
     try {
         writeSheets(argv[1]);
         writeBackground(argv[1]);
+        writePreview(argv[1]);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-assets: %s\n", error.what());
         return 1;

@@ -384,3 +384,283 @@ void SetOffscreenWindowTitle(HWND window, const std::string& title) {
 }
 
 } // namespace user32
+
+// The window calls of the preview: another program's window measured, a window of ours moved
+// into it and back, and any window's existence.
+
+#include "platform/win32/Logging.h"
+#include <QAbstractNativeEventFilter>
+#include <QScreen>
+#include <QWindow>
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <tuple>
+#include <xcb/xcb.h>
+
+namespace {
+
+// GetDesktopWindow under the offscreen platform.
+constexpr HWND OffscreenDesktopWindow = 0x00500000;
+
+// Watches the toolkit's connection for two things about other programs' windows: the errors
+// its own requests meet on a window of ours that another program destroyed together with its
+// own window (expected, so they are not printed), and the destruction of the windows IsWindow
+// has found (so that asking again needs no round trip).
+class WindowWatch : public QAbstractNativeEventFilter {
+  public:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) == XCB_DESTROY_NOTIFY) {
+            m_alive.erase(static_cast<const xcb_destroy_notify_event_t*>(message)->window);
+            return false;
+        }
+        if (event->response_type != 0)
+            return false;
+        const auto* error = static_cast<const xcb_generic_error_t*>(message);
+        const bool aboutWindow = error->error_code == BadWindow ||
+                                 error->error_code == BadDrawable || error->error_code == BadMatch;
+        return aboutWindow && m_foreignChildren.contains(error->resource_id);
+    }
+    // Windows of ours that sit in another program's window.
+    std::set<uint32_t> m_foreignChildren;
+    // Other programs' windows known to exist, until their DestroyNotify comes.
+    std::set<uint32_t> m_alive;
+};
+
+struct WindowCallState {
+    // Offscreen: inner sizes of the table's windows, and the parents SetParent gave.
+    std::map<HWND, std::pair<int, int>> offscreenSizes;
+    std::map<HWND, HWND> offscreenParents;
+    // X11: the watch on the toolkit's connection (installed when first needed, kept for the
+    // process).
+    WindowWatch* watch = nullptr;
+    bool reparentFailureLogged = false;
+};
+
+WindowCallState& WindowState() {
+    static WindowCallState state;
+    return state;
+}
+
+WindowWatch& Watch() {
+    WindowCallState& state = WindowState();
+    if (state.watch == nullptr) {
+        state.watch = new WindowWatch();
+        QCoreApplication::instance()->installNativeEventFilter(state.watch);
+    }
+    return *state.watch;
+}
+
+// One of the program's own windows, by handle; null when it is another program's or none.
+QWindow* OwnWindow(HWND handle) {
+    if (handle == 0 || GuiApplication() == nullptr)
+        return nullptr;
+    for (QWindow* window : QGuiApplication::allWindows())
+        if (window->handle() != nullptr && static_cast<HWND>(window->winId()) == handle)
+            return window;
+    return nullptr;
+}
+
+bool InOffscreenTable(HWND handle) {
+    const auto& table = State().offscreenWindows;
+    return handle == OffscreenDesktopWindow ||
+           std::any_of(table.begin(), table.end(),
+                       [handle](const auto& entry) { return entry.first == handle; });
+}
+
+// Catches the X errors of one call and tells whether there were any.
+class XCallTrap {
+  public:
+    explicit XCallTrap(Display* display) : m_display(display) {
+        XSync(m_display, False);
+        s_errors = 0;
+        m_previous = XSetErrorHandler(&XCallTrap::Handle);
+    }
+    ~XCallTrap() { XSetErrorHandler(m_previous); }
+    XCallTrap(const XCallTrap&) = delete;
+    XCallTrap& operator=(const XCallTrap&) = delete;
+    // Waits for the server's answers to every request so far.
+    bool Failed() {
+        XSync(m_display, False);
+        return s_errors != 0;
+    }
+
+  private:
+    static int Handle(Display*, XErrorEvent*) {
+        ++s_errors;
+        return 0;
+    }
+    static inline int s_errors = 0;
+    Display* m_display;
+    int (*m_previous)(Display*, XErrorEvent*) = nullptr;
+};
+
+HWND SetParentOnX11(Display* display, HWND child, HWND newParent) {
+    WindowCallState& state = WindowState();
+    const bool intoForeign = OwnWindow(newParent) == nullptr;
+    Window parent = 0;
+    bool failed = false;
+    {
+        XCallTrap trap(display);
+        Window root = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, child, &root, &parent, &children, &count) == 0)
+            failed = true;
+        if (children != nullptr)
+            XFree(children);
+        int x = 0, y = 0;
+        unsigned int width = 0, height = 0, border = 0, depth = 0;
+        if (!failed &&
+            XGetGeometry(display, child, &root, &x, &y, &width, &height, &border, &depth) == 0)
+            failed = true;
+        if (!failed) {
+            if (intoForeign) {
+                // Quiet from before the move: the other program may destroy its window at once.
+                Watch().m_foreignChildren.insert(child);
+            }
+            XReparentWindow(display, child, static_cast<Window>(newParent), x, y);
+            if (intoForeign)
+                XMapWindow(display, child);
+            failed = trap.Failed();
+        }
+    }
+    if (failed) {
+        if (!state.reparentFailureLogged)
+            qCWarning(lcWin32, "SetParent: window 0x%x could not be moved into 0x%x", child,
+                      newParent);
+        state.reparentFailureLogged = true;
+        return 0;
+    }
+    if (!intoForeign && state.watch != nullptr)
+        state.watch->m_foreignChildren.erase(child);
+    return static_cast<HWND>(parent);
+}
+
+HWND SetParentOffscreen(HWND child, HWND newParent) {
+    WindowCallState& state = WindowState();
+    QWindow* own = OwnWindow(child);
+    if (own == nullptr || (!InOffscreenTable(newParent) && OwnWindow(newParent) == nullptr))
+        return 0;
+    HWND previous = 0;
+    if (auto given = state.offscreenParents.find(child); given != state.offscreenParents.end())
+        previous = given->second;
+    else if (own->parent() != nullptr)
+        previous = static_cast<HWND>(own->parent()->winId());
+    state.offscreenParents[child] = newParent;
+    return previous;
+}
+
+} // namespace
+
+// GetClientRect (user32)
+BOOL GetClientRect(HWND window, RECT* rect) {
+    if (window == 0 || rect == nullptr)
+        return FALSE;
+    int width = 0, height = 0;
+    if (Display* display = XDisplay()) {
+        XCallTrap trap(display);
+        Window root = 0;
+        int x = 0, y = 0;
+        unsigned int w = 0, h = 0, border = 0, depth = 0;
+        const bool got = XGetGeometry(display, static_cast<Window>(window), &root, &x, &y, &w, &h,
+                                      &border, &depth) != 0;
+        if (trap.Failed() || !got)
+            return FALSE;
+        width = static_cast<int>(w);
+        height = static_cast<int>(h);
+    } else if (QWindow* own = OwnWindow(window)) {
+        width = own->width();
+        height = own->height();
+    } else if (window == OffscreenDesktopWindow && GuiApplication() != nullptr &&
+               QGuiApplication::primaryScreen() != nullptr) {
+        width = QGuiApplication::primaryScreen()->geometry().width();
+        height = QGuiApplication::primaryScreen()->geometry().height();
+    } else if (InOffscreenTable(window)) {
+        const auto& sizes = WindowState().offscreenSizes;
+        if (auto size = sizes.find(window); size != sizes.end())
+            std::tie(width, height) = size->second;
+    } else {
+        return FALSE;
+    }
+    *rect = RECT{0, 0, width, height};
+    return TRUE;
+}
+
+// SetParent (user32)
+HWND SetParent(HWND child, HWND newParent) {
+    if (child == 0 || newParent == 0 || child == newParent)
+        return 0;
+    if (Display* display = XDisplay())
+        return SetParentOnX11(display, child, newParent);
+    return SetParentOffscreen(child, newParent);
+}
+
+// IsWindow (user32)
+// On X11 a window of another program is asked about once: one request on the toolkit's
+// connection, whose error (no such window) comes back with its reply, where nothing else sees
+// it. A window found is watched for its destruction from then on, so that later answers cost no
+// round trip; they lag its destruction by the time its notice takes to be handled.
+BOOL IsWindow(HWND window) {
+    if (window == 0)
+        return FALSE;
+    if (Display* display = XDisplay()) {
+        WindowWatch& watch = Watch();
+        if (watch.m_alive.contains(window))
+            return TRUE;
+        xcb_connection_t* connection =
+            GuiApplication()->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        // Watching replaces this program's event mask on the window: only for other programs'
+        // windows (the root is the toolkit's), and before the question, so that a destruction
+        // after the answer is noticed.
+        const bool watchable = window != DefaultRootWindow(display) && OwnWindow(window) == nullptr;
+        if (watchable) {
+            const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+            xcb_discard_reply(connection, xcb_change_window_attributes_checked(
+                                              connection, window, XCB_CW_EVENT_MASK, &mask)
+                                              .sequence);
+        }
+        xcb_generic_error_t* error = nullptr;
+        xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+            connection, xcb_get_window_attributes(connection, window), &error);
+        const bool exists = reply != nullptr && error == nullptr;
+        std::free(reply);
+        std::free(error);
+        if (exists && watchable)
+            watch.m_alive.insert(window);
+        return exists ? TRUE : FALSE;
+    }
+    return InOffscreenTable(window) || OwnWindow(window) != nullptr ? TRUE : FALSE;
+}
+
+// GetDesktopWindow (user32)
+HWND GetDesktopWindow() {
+    if (Display* display = XDisplay())
+        return static_cast<HWND>(DefaultRootWindow(display));
+    return OffscreenDesktopWindow;
+}
+
+namespace user32 {
+
+HWND CreateOffscreenWindow(const std::string& title, int width, int height) {
+    const HWND window = CreateOffscreenWindow(title);
+    WindowState().offscreenSizes[window] = {std::max(0, width), std::max(0, height)};
+    return window;
+}
+
+HWND OffscreenParentOf(HWND window) {
+    const auto& parents = WindowState().offscreenParents;
+    const auto given = parents.find(window);
+    return given != parents.end() ? given->second : 0;
+}
+
+void ResetWindowsForTesting() {
+    WindowState().offscreenSizes.clear();
+    WindowState().offscreenParents.clear();
+}
+
+} // namespace user32

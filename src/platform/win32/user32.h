@@ -43,3 +43,47 @@ void DestroyOffscreenWindow(HWND window);
 void SetOffscreenWindowTitle(HWND window, const std::string& title);
 
 } // namespace user32
+
+// The window calls of the preview.
+
+struct RECT {
+    LONG left = 0;
+    LONG top = 0;
+    LONG right = 0;
+    LONG bottom = 0;
+};
+
+// GetClientRect (user32): the window's inner area, left and top 0, right and bottom its width
+// and height in pixels. Any program's window; FALSE, leaving rect alone, when there is no such
+// window or rect is null.
+BOOL GetClientRect(HWND window, RECT* rect);
+
+// SetParent (user32): makes child a child window of newParent, at the place it had in its old
+// parent, and returns the old parent (0 on failure). Subtle rules:
+// - child must be a window of this program; newParent may be any program's window.
+// - newParent 0 is refused: this layer does not turn a child into a top-level window.
+// - A child moved into another program's window is shown there: the toolkit maps a child window
+//   only together with its top-level window, which for a hidden form never happens. Moved back
+//   into a window of this program it shows only when that window does.
+// - Another program may destroy its window, and the child with it, at any time: from the move
+//   on, X errors about the child are expected and not reported, not even among the toolkit's
+//   own X diagnostics.
+HWND SetParent(HWND child, HWND newParent);
+
+// IsWindow (user32): TRUE while the handle names a window of any program. On X11 the answer to
+// a handle that names nothing is an X error, caught for this call alone.
+BOOL IsWindow(HWND window);
+
+// GetDesktopWindow (user32): the desktop's window, the root window on X11.
+HWND GetDesktopWindow();
+
+namespace user32 {
+
+// The offscreen table: a window of another program with an inner size in pixels.
+HWND CreateOffscreenWindow(const std::string& title, int width, int height);
+// The parent that SetParent last gave a window under the offscreen platform (0: none given).
+HWND OffscreenParentOf(HWND window);
+// Forgets the parents and sizes of the offscreen table's windows (tests).
+void ResetWindowsForTesting();
+
+} // namespace user32
