@@ -14,10 +14,9 @@ start_xvfb || exit 1
 
 ended_at_once() { [[ $RUN_STATUS -eq 0 && $RUN_SECONDS -lt 15 ]]; }
 
-# Until their forms exist, /C, /P and /A start nothing either.
-run_glisk
-check "empty command line ends at once (status $RUN_STATUS)" ended_at_once
-for args in "/x" "/" "x" "-s" " /s" "/C" "/P 1234" "/A"; do
+# Until its form exists, /P starts nothing either. (/C, /A and an empty command line open
+# their dialogs: test_dialogs.sh.)
+for args in "/x" "/" "x" "-s" " /s" "/P 1234"; do
     run_glisk "$args"
     check "\"$args\" ends at once with status 0 (status $RUN_STATUS, ${RUN_SECONDS}s)" ended_at_once
 done
@@ -25,7 +24,7 @@ done
 # Tracing on: each start adds exactly one four-line record, whatever its switch.
 write_ini "ErrorTrace=ON"
 starts=0
-for args in "/x" "/C" "/p 5"; do
+for args in "/x" "/q" "/p 5"; do
     run_glisk "$args"
     starts=$((starts + 1))
     records=$(grep -c '^Starting vstro52' "$(trace_log)" 2>/dev/null || true)

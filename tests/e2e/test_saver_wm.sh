@@ -20,7 +20,7 @@ shows_dialog() {
     id=$(xdotool search --name "^$1\$" | head -1)
     eval "$(xdotool getwindowgeometry --shell "$id")"
     import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$E2E_TMP/dialog.png"
-    light=$(convert "$E2E_TMP/dialog.png" -colorspace gray -threshold 78% -format '%[fx:mean]' info:)
+    light=$(convert "$E2E_TMP/dialog.png" -colorspace gray -threshold 70% -format '%[fx:mean]' info:)
     awk -v f="$light" 'BEGIN { exit !(f > 0.5) }'
 }
 

@@ -1,5 +1,7 @@
 // Main's start-up steps and command line, the Windows directory and the single-instance test.
 #include "common/TempPrefix.h"
+#include "dialogs/config.h"
+#include "password/Password.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/FileChannels.h"
@@ -36,25 +38,38 @@ TEST(Main, CommandLineTable) {
     std::ofstream(prefix.DriveC() / "Windows" / "glisksav.ini", std::ios::binary)
         << "[" << SettingsSection << "]\r\nErrorTrace=ON\r\ngliskes=3\r\n";
 
+    enum class Shown { Nothing, Settings, ChangePassword };
     struct Row {
         const char* command;
         int32_t parentWindow;
+        Shown shown = Shown::Nothing;
     };
-    // Nothing of these loads a form yet: the settings dialog, the preview and the
-    // change-password dialog come with their own subsystems.
+    // The preview comes with its own subsystem: "/P" loads nothing yet.
     const Row rows[] = {
-        {"", 0},           {"/c", 0},
-        {"/C", 0},         {"/c:1234", 0},
-        {"/Cxyz", 0},      {"/p 1234", 1234},
-        {"/P", 0},         {"/p:1234", 0},
-        {"/pxyz", 0},      {"/p 12 34", 1234},
-        {"/p 12.5", 12},   {"/p 13.5", 14},
-        {"/p -7", -7},     {"/p 1234abc", 1234},
-        {"/p &H1A", 26},   {"/p 010", 10},
-        {"/p 0x1A", 0},    {"/P 99999999999", 0},
-        {"/a 1234", 1234}, {"/A", 0},
-        {"/x", 0},         {"/", 0},
-        {"x", 0},          {"-s", 0},
+        {"", 0, Shown::Settings},
+        {"/c", 0, Shown::Settings},
+        {"/C", 0, Shown::Settings},
+        {"/c:1234", 0, Shown::Settings},
+        {"/Cxyz", 0, Shown::Settings},
+        {"/p 1234", 1234},
+        {"/P", 0},
+        {"/p:1234", 0},
+        {"/pxyz", 0},
+        {"/p 12 34", 1234},
+        {"/p 12.5", 12},
+        {"/p 13.5", 14},
+        {"/p -7", -7},
+        {"/p 1234abc", 1234},
+        {"/p &H1A", 26},
+        {"/p 010", 10},
+        {"/p 0x1A", 0},
+        {"/P 99999999999", 0},
+        {"/a 1234", 1234, Shown::ChangePassword},
+        {"/A", 0, Shown::ChangePassword},
+        {"/x", 0},
+        {"/", 0},
+        {"x", 0},
+        {"-s", 0},
         {" /s", 0},
     };
     size_t runs = 0;
@@ -76,7 +91,11 @@ TEST(Main, CommandLineTable) {
         EXPECT_EQ(RunState.SaverRunning, 0) << name;
         EXPECT_GT(RunState.TwipsPerPixelX, 0) << name;
         EXPECT_GT(RunState.TwipsPerPixelY, 0) << name;
-        EXPECT_EQ(forms::LoadedFormCount(), 0) << name;
+        EXPECT_EQ(forms::LoadedFormCount(), row.shown == Shown::Nothing ? 0 : 1) << name;
+        EXPECT_EQ(forms::Instance<config>() != nullptr, row.shown == Shown::Settings) << name;
+        EXPECT_EQ(forms::Instance<Password>() != nullptr, row.shown == Shown::ChangePassword)
+            << name;
+        forms::UnloadAllForTesting();
     }
     runtime::CloseAllFiles();
     ResetRunState();

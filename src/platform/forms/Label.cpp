@@ -41,6 +41,27 @@ Label::Label(Form& form) : Control(form, new QLabel()) {
 void Label::SetCaption(const std::string& caption) {
     m_caption = caption;
     TextLabel(m_widget)->setText(Shown(caption));
+    FitText();
+}
+
+void Label::SetAlignment(Alignment alignment) {
+    Qt::Alignment horizontal = Qt::AlignLeft;
+    if (alignment == Alignment::Right)
+        horizontal = Qt::AlignRight;
+    else if (alignment == Alignment::Center)
+        horizontal = Qt::AlignHCenter;
+    TextLabel(m_widget)->setAlignment(horizontal | Qt::AlignTop);
+}
+
+void Label::SetAutoSize(bool on) {
+    m_autoSize = on;
+    TextLabel(m_widget)->setWordWrap(!on);
+    FitText();
+}
+
+void Label::FitText() {
+    if (m_autoSize)
+        m_widget->resize(m_widget->sizeHint());
 }
 
 std::string Label::Caption() const {
@@ -50,6 +71,7 @@ std::string Label::Caption() const {
 void Label::SetFont(const std::string& family, double points, bool bold) {
     m_widget->setFont(
         FormFont(QString::fromStdString(runtime::Cp1252ToUtf8(family)), points, bold));
+    FitText();
 }
 
 } // namespace forms
