@@ -1,20 +1,63 @@
 #include "platform/forms/HScrollBar.h"
 
 #include "platform/forms/Events.h"
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <algorithm>
 
 namespace forms {
 
 namespace {
+
+// The keys of a Windows scroll bar: Left and Up one small change down, Right and Down one up,
+// Page Up and Page Down a large change, Home and End to the ends. (Qt's scroll bar inverts the
+// arrows and pages for the sake of scrolled views.)
+class Bar : public QScrollBar {
+  public:
+    Bar() : QScrollBar(Qt::Horizontal) {}
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        SliderAction action = SliderNoAction;
+        switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            action = SliderSingleStepSub;
+            break;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            action = SliderSingleStepAdd;
+            break;
+        case Qt::Key_PageUp:
+            action = SliderPageStepSub;
+            break;
+        case Qt::Key_PageDown:
+            action = SliderPageStepAdd;
+            break;
+        case Qt::Key_Home:
+            action = SliderToMinimum;
+            break;
+        case Qt::Key_End:
+            action = SliderToMaximum;
+            break;
+        default:
+            QScrollBar::keyPressEvent(event);
+            return;
+        }
+        triggerAction(action);
+        event->accept();
+    }
+};
+
 QScrollBar* Bar(QWidget* widget) {
     return static_cast<QScrollBar*>(widget);
 }
+
 } // namespace
 
 // Without tracking, Qt moves only the slider position while the thumb is dragged and sets the
 // value when it is released: valueChanged is then exactly the committed change.
-HScrollBar::HScrollBar(Form& form) : Control(form, new QScrollBar(Qt::Horizontal)) {
+HScrollBar::HScrollBar(Form& form) : Control(form, new class Bar()) {
     QScrollBar* bar = Bar(m_widget);
     bar->setFocusPolicy(Qt::StrongFocus);
     bar->setTracking(false);

@@ -5,6 +5,7 @@ target_link_libraries(x11_titled_window PRIVATE X11::X11)
 
 glisk_test(test_gdi32 SOURCES test_gdi32.cpp LIBS glisk_win32)
 glisk_test(test_user32 QT SOURCES test_user32.cpp LIBS glisk_win32 Qt6::Gui)
+glisk_test(test_user32_keys QT SOURCES test_user32_keys.cpp LIBS glisk_win32 Qt6::Gui)
 
 glisk_test(test_user32_x11 SOURCES test_user32_x11.cpp LIBS glisk_win32 Qt6::Gui)
 add_dependencies(test_user32_x11 x11_titled_window)
