@@ -1,9 +1,12 @@
-// VkKeyScanA and MapVirtualKeyA over the built-in US layout of the offscreen platform.
+// VkKeyScanA and MapVirtualKeyA over the built-in US layout of the offscreen platform, and on
+// a virtual X display over the server's layout of the moment (switched with setxkbmap).
 #include "platform/win32/user32.h"
 
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -69,6 +72,44 @@ TEST(VkKeyScanA, RoundTripThroughEveryPrintableCharacter) {
             EXPECT_EQ(plain, static_cast<UINT>(c)) << "character " << c;
         EXPECT_EQ(VkKeyScanA(static_cast<char>(plain)) & 0xFF, key & 0xFF) << "character " << c;
     }
+}
+
+// Each call reads the layout the server has at that moment.
+TEST(VkKeyScanAX11, FollowsTheServerLayout) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X display";
+    struct Row {
+        const char* name;
+        char ch;
+        int16_t us, de;
+    };
+    const Row rows[] = {
+        {"letter", 'z', 0x005A, 0x005A},
+        {"capital letter", 'Y', 0x0159, 0x0159},
+        {"shifted digit", '(', 0x0139, 0x0138},
+        {"slash", '/', 0x00BF, 0x0137},
+        {"hash", '#', 0x0133, 0x00DC},
+        {"AltGr on German", '@', 0x0132, 0x0651},
+        {"sharp s", '\xDF', -1, 0x00BD},
+        {"o umlaut", '\xF6', -1, 0x00BA},
+        {"dead circumflex", '^', 0x0136, 0x00C0},
+        {"no key on either", '\xE9', -1, -1},
+    };
+    for (const char* layout : {"us", "de"}) {
+        ASSERT_EQ(std::system((std::string("setxkbmap ") + layout).c_str()), 0);
+        const bool us = std::string(layout) == "us";
+        for (const Row& row : rows)
+            EXPECT_EQ(Hex(VkKeyScanA(row.ch)), Hex(us ? row.us : row.de))
+                << layout << ": " << row.name;
+    }
+    // On German the plain character of the key left of 1 is a dead circumflex; of the key
+    // beside 0 the sharp s.
+    EXPECT_EQ(Hex(MapVirtualKeyA(0xC0, MAPVK_VK_TO_CHAR)), Hex(0x8000005EL));
+    EXPECT_EQ(Hex(MapVirtualKeyA(0xBD, MAPVK_VK_TO_CHAR)), Hex(0xDF));
+    EXPECT_EQ(Hex(MapVirtualKeyA('Q', MAPVK_VK_TO_CHAR)), Hex('Q'));
+    ASSERT_EQ(std::system("setxkbmap us"), 0);
+    EXPECT_EQ(Hex(MapVirtualKeyA(0xC0, MAPVK_VK_TO_CHAR)), Hex('`'));
+    EXPECT_EQ(Hex(MapVirtualKeyA(0xBD, MAPVK_VK_TO_CHAR)), Hex('-'));
 }
 
 } // namespace
