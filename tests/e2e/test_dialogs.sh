@@ -102,6 +102,43 @@ check "\"&Ok\" ends the process" ended
 check "the scroll bar moved to 8 is saved as \" 8\"" ini_has "gliskes= 8"
 check "\"Center in screen\" is saved as \" 1\"" ini_has "center= 1"
 
+# A drag of the thumb: the count beside the bar does not follow it until the thumb is let go.
+label_shot() { # <file>: the count's digits on screen
+    local id X Y
+    id=$(window_of "Glisk! Screen Saver")
+    X=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print $4}')
+    Y=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ {print $4}')
+    import -window root -crop "31x23+$((X + (60 + 3420) / TWIPS))+$((Y + (60 + 270) / TWIPS))" \
+        +repage "$E2E_TMP/$1.png"
+}
+same_shot() { [[ $(compare -metric AE "$E2E_TMP/$1.png" "$E2E_TMP/$2.png" null: 2>&1 | cut -d' ' -f1) == 0 ]]; }
+differs_from_shot() { ! same_shot "$@"; }
+write_ini "center= 1" "gliskes= 5"
+start_dialog "Glisk! Screen Saver" /C
+sleep 0.3
+label_shot before
+id=$(window_of "Glisk! Screen Saver")
+X=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print $4}')
+Y=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ {print $4}')
+# The thumb at 5 of 1 to 10 sits a little left of the middle of the bar.
+bar_x=$((X + (60 + 660) / TWIPS)) bar_y=$((Y + (60 + 270 + 172) / TWIPS)) bar_w=$((2655 / TWIPS))
+xdotool mousemove $((bar_x + bar_w * 45 / 100)) "$bar_y" mousedown 1
+for step in 55 65 75 85 92; do
+    xdotool mousemove $((bar_x + bar_w * step / 100)) "$bar_y"
+    sleep 0.05
+done
+sleep 0.3
+label_shot dragging
+check "while the thumb is dragged the count does not follow" same_shot before dragging
+xdotool mouseup 1
+sleep 0.3
+label_shot released
+check "the count follows once the thumb is let go" differs_from_shot before released
+check "nothing is saved before \"&Ok\" after the drag" ini_has "gliskes= 5"
+xdotool key alt+o
+ended
+check "the value the thumb was let go at is saved" ini_has "gliskes= 10"
+
 start_dialog "Glisk! Screen Saver"
 check "an empty command line opens the settings dialog" test -n "$(window_of "Glisk! Screen Saver")"
 xdotool key alt+o
@@ -117,6 +154,28 @@ xdotool key alt+o
 ended
 check "\"&Ok\" writes the count's nearer bound and centre 2" \
     bash -c "grep -qx $'gliskes= 10\r' '$INI' && grep -qx $'center= 2\r' '$INI'"
+
+# A settings file that cannot be written: a directory in its place. "&Ok" ends the process as
+# ever and the directory stays as it was.
+rm -f "$INI"
+mkdir -p "$INI"
+touch "$INI/keep"
+start_dialog "Glisk! Screen Saver" /C
+xdotool key alt+o
+check "an unwritable settings file: \"&Ok\" still ends the process" ended
+check "an unwritable settings file: what is on disk stays" test -d "$INI" -a -e "$INI/keep"
+rm -rf "$INI"
+# A read-only folder (only meaningful when not running as root): the file keeps its content.
+if [[ $(id -u) -ne 0 ]]; then
+    write_ini "center= 0" "gliskes= 2"
+    before=$(md5sum <"$INI")
+    chmod 555 "$(dirname "$INI")"
+    start_dialog "Glisk! Screen Saver" /C
+    xdotool key alt+o
+    check "a read-only folder: \"&Ok\" still ends the process" ended
+    check "a read-only folder: the file is untouched" test "$(md5sum <"$INI")" = "$before"
+    chmod 755 "$(dirname "$INI")"
+fi
 
 # --- About and the information box over it ------------------------------------------------
 write_ini "center= 1" "gliskes= 3"
