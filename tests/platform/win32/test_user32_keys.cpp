@@ -68,8 +68,9 @@ TEST(VkKeyScanA, RoundTripThroughEveryPrintableCharacter) {
         const int16_t key = VkKeyScanA(static_cast<char>(c));
         ASSERT_NE(key, -1) << "character " << c;
         const UINT plain = MapVirtualKeyA(static_cast<UINT>(key & 0xFF), MAPVK_VK_TO_CHAR);
-        if ((key >> 8) == 0 && !(c >= 'a' && c <= 'z'))
+        if ((key >> 8) == 0 && !(c >= 'a' && c <= 'z')) {
             EXPECT_EQ(plain, static_cast<UINT>(c)) << "character " << c;
+        }
         EXPECT_EQ(VkKeyScanA(static_cast<char>(plain)) & 0xFF, key & 0xFF) << "character " << c;
     }
 }
