@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -88,6 +89,12 @@ TEST_F(ConfigTest, OpensAsDesigned) {
     EXPECT_EQ(c.Caption(), "Glisk! Screen Saver");
     EXPECT_FALSE(c.Widget()->windowIcon().isNull()) << "the program's icon";
     EXPECT_EQ(c.Widget()->windowIcon().availableSizes().value(0), QSize(32, 32));
+    // 16 colours: every pixel one of the first 16 entries of the colour table.
+    const QImage icon(":/assets/icon.bmp");
+    ASSERT_EQ(icon.format(), QImage::Format_Indexed8);
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            ASSERT_LT(icon.pixelIndex(x, y), 16) << "pixel " << x << "," << y;
     EXPECT_NEAR(c.ScaleWidth(), 4575, forms::Screen::TwipsPerPixelX());
     EXPECT_NEAR(c.ScaleHeight(), 3630, forms::Screen::TwipsPerPixelY());
     EXPECT_NEAR(c.Left(), forms::Screen::Width() / 2 - c.ScaleWidth() / 2,

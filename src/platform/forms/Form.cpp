@@ -138,7 +138,8 @@ void Retire(Form& form) {
 
 } // namespace
 
-Form::Form() : m_window((UseClassicLook(), std::make_unique<FormWindow>(*this))) {
+Form::Form() : m_window(std::make_unique<FormWindow>(*this)) {
+    UseClassicLook();
     // Forms end the process through the toolkit loop, never by Qt closing its last window.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     m_window->hide();
