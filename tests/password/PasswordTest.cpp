@@ -99,7 +99,6 @@ TEST_F(PasswordTest, OpensAsDesigned) {
         double left, top, width, height;
     };
     const Row rows[] = {
-        {"Label1", p.Label1, 135, 135, 3300, 285},
         {"NewPassword", p.NewPassword, 1980, 630, 1605, 330},
         {"NewPassword2", p.NewPassword2, 1980, 1080, 1605, 315},
         {"OK", p.OK, 4050, 180, 1095, 330},
@@ -112,6 +111,14 @@ TEST_F(PasswordTest, OpensAsDesigned) {
         EXPECT_NEAR(row.control.Width(), row.width, forms::Screen::TwipsPerPixelX());
         EXPECT_NEAR(row.control.Height(), row.height, forms::Screen::TwipsPerPixelY());
     }
+    // The title line keeps its middle and is never narrower than stored; in a font wider than
+    // the one it was laid out for it widens so that its text shows on its one line.
+    EXPECT_NEAR(p.Label1.Left() + p.Label1.Width() / 2, 135 + 3300 / 2,
+                forms::Screen::TwipsPerPixelX());
+    EXPECT_GE(p.Label1.Width(), 3300 - forms::Screen::TwipsPerPixelX());
+    EXPECT_NEAR(p.Label1.Top(), 135, forms::Screen::TwipsPerPixelY());
+    EXPECT_GE(p.Label1.Widget()->width(), p.Label1.Widget()->fontMetrics().horizontalAdvance(
+                                              "Change password for Windows Screen Saver"));
     // Tab order: the two boxes, then OK and Cancel.
     QWidget* order[] = {p.NewPassword.Widget(), p.NewPassword2.Widget(), p.OK.Widget(),
                         p.Cancel.Widget()};

@@ -97,6 +97,8 @@ void UseClassicLook() {
          {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
     QApplication::setPalette(palette);
+    // Message boxes and any window without a font of its own: the forms' default font.
+    QApplication::setFont(FormFont(QStringLiteral("MS Sans Serif"), 8));
 }
 
 // A modal form is a transient of the form it was opened over (the visible form shown last),

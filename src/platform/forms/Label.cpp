@@ -2,6 +2,7 @@
 
 #include "platform/forms/Fonts.h"
 #include "platform/runtime/CodePage.h"
+#include <QFontMetrics>
 #include <QLabel>
 
 namespace forms {
@@ -60,8 +61,23 @@ void Label::SetAutoSize(bool on) {
 }
 
 void Label::FitText() {
-    if (m_autoSize)
+    QLabel* label = TextLabel(m_widget);
+    if (m_autoSize) {
         m_widget->resize(m_widget->sizeHint());
+        return;
+    }
+    // A label one line high whose text is a little wider than the label in the font at hand
+    // (the stored widths were measured in the fonts the forms name) widens, about its middle
+    // when centred, rather than wrapping its text out of sight.
+    const QFontMetrics metrics(label->font());
+    const int needed = metrics.horizontalAdvance(label->text()) + 2 * label->margin() + 2;
+    if (label->text().contains(u'\n') || m_widget->height() >= 2 * metrics.height() ||
+        needed <= m_widget->width())
+        return;
+    const int grow = needed - m_widget->width();
+    const bool centred = label->alignment() & Qt::AlignHCenter;
+    m_widget->setGeometry(m_widget->x() - (centred ? grow / 2 : 0), m_widget->y(), needed,
+                          m_widget->height());
 }
 
 std::string Label::Caption() const {

@@ -17,6 +17,9 @@ class Label : public Control {
     std::string Caption() const;
     void SetFont(const std::string& family, double points, bool bold = false);
 
+  protected:
+    void Resized() override { FitText(); }
+
   private:
     std::string m_caption;
     bool m_autoSize = false;
