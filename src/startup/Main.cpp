@@ -1,5 +1,7 @@
 #include "startup/Main.h"
+#include "dialogs/config.h"
 #include "display/saver.h"
+#include "password/Password.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
@@ -74,11 +76,13 @@ void Main() {
         return;
     }
     if (mode == "/A") {
+        // The handle is read but the dialog is not tied to that window.
         RunState.ParentWindow = HandleNumber(handleText);
-        // The change-password dialog comes with password protection; until then "/A" starts
-        // nothing.
+        forms::Show<Password>();
         return;
     }
-    // "/C": the settings dialog comes with the dialogs; until then it starts nothing. Any
-    // other switch starts nothing either, and the process ends with no form loaded.
+    // "/C" leaves the handle text unread. Any other switch starts nothing, and the process
+    // ends with no form loaded.
+    if (mode == "/C")
+        forms::Show<config>();
 }

@@ -123,7 +123,7 @@ shows_dialog() {
     window_geometry "$1" || return 1
     import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage "$E2E_TMP/dialog.png" 2>/dev/null ||
         return 1
-    light=$(convert "$E2E_TMP/dialog.png" -colorspace gray -threshold 78% -format '%[fx:mean]' info:)
+    light=$(convert "$E2E_TMP/dialog.png" -colorspace gray -threshold 70% -format '%[fx:mean]' info:)
     awk -v f="$light" 'BEGIN { exit !(f > 0.5) }'
 }
 

@@ -12,10 +12,9 @@ SKIPPED=0
 e2e_setup
 start_xvfb || exit 1
 
-# Until their forms exist, /C, /P and /A start nothing either.
-run_glisk
-check "empty command line ends by itself (status $RUN_STATUS)" ended_by_itself
-for args in "/x" "/" "x" "-s" " /s" "/C" "/P 1234" "/A"; do
+# /C, /A and an empty command line open their dialogs (test_dialogs.sh); /P with a number that
+# names no window starts nothing.
+for args in "/x" "/" "x" "-s" " /s" "/P 1234"; do
     run_glisk "$args"
     check "\"$args\" ends by itself with status 0 (status $RUN_STATUS, ${RUN_SECONDS}s)" \
         ended_by_itself
@@ -24,7 +23,7 @@ done
 # Tracing on: each start adds exactly one four-line record, whatever its switch.
 write_ini "ErrorTrace=ON"
 starts=0
-for args in "/x" "/C" "/p 5"; do
+for args in "/x" "/q" "/p 5"; do
     run_glisk "$args"
     starts=$((starts + 1))
     records=$(grep -c '^Starting vstro52' "$(trace_log)" 2>/dev/null || true)

@@ -1,5 +1,7 @@
 // Main's start-up steps and command line, the Windows directory and the single-instance test.
 #include "common/TempPrefix.h"
+#include "dialogs/config.h"
+#include "password/Password.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/FileChannels.h"
@@ -36,25 +38,38 @@ TEST(Main, CommandLineTable) {
     std::ofstream(prefix.DriveC() / "Windows" / "glisksav.ini", std::ios::binary)
         << "[" << SettingsSection << "]\r\nErrorTrace=ON\r\ngliskes=3\r\n";
 
+    enum class Shown { Nothing, Settings, ChangePassword };
     struct Row {
         const char* command;
         int32_t parentWindow;
+        Shown shown = Shown::Nothing;
     };
-    // Of these only /P loads a form yet (the preview's, hidden); the settings dialog and the
-    // change-password dialog come with their own subsystems.
+    // /P loads the preview's form, hidden; /C and /A show their dialogs.
     const Row rows[] = {
-        {"", 0},           {"/c", 0},
-        {"/C", 0},         {"/c:1234", 0},
-        {"/Cxyz", 0},      {"/p 1234", 1234},
-        {"/P", 0},         {"/p:1234", 0},
-        {"/pxyz", 0},      {"/p 12 34", 1234},
-        {"/p 12.5", 12},   {"/p 13.5", 14},
-        {"/p -7", -7},     {"/p 1234abc", 1234},
-        {"/p &H1A", 26},   {"/p 010", 10},
-        {"/p 0x1A", 0},    {"/P 99999999999", 0},
-        {"/a 1234", 1234}, {"/A", 0},
-        {"/x", 0},         {"/", 0},
-        {"x", 0},          {"-s", 0},
+        {"", 0, Shown::Settings},
+        {"/c", 0, Shown::Settings},
+        {"/C", 0, Shown::Settings},
+        {"/c:1234", 0, Shown::Settings},
+        {"/Cxyz", 0, Shown::Settings},
+        {"/p 1234", 1234},
+        {"/P", 0},
+        {"/p:1234", 0},
+        {"/pxyz", 0},
+        {"/p 12 34", 1234},
+        {"/p 12.5", 12},
+        {"/p 13.5", 14},
+        {"/p -7", -7},
+        {"/p 1234abc", 1234},
+        {"/p &H1A", 26},
+        {"/p 010", 10},
+        {"/p 0x1A", 0},
+        {"/P 99999999999", 0},
+        {"/a 1234", 1234, Shown::ChangePassword},
+        {"/A", 0, Shown::ChangePassword},
+        {"/x", 0},
+        {"/", 0},
+        {"x", 0},
+        {"-s", 0},
         {" /s", 0},
     };
     size_t runs = 0;
@@ -77,7 +92,11 @@ TEST(Main, CommandLineTable) {
         EXPECT_GT(RunState.TwipsPerPixelX, 0) << name;
         EXPECT_GT(RunState.TwipsPerPixelY, 0) << name;
         const bool preview = first == '/' && (second == 'p' || second == 'P');
-        EXPECT_EQ(forms::LoadedFormCount(), preview ? 1 : 0) << name;
+        EXPECT_EQ(forms::LoadedFormCount(), row.shown == Shown::Nothing && !preview ? 0 : 1)
+            << name;
+        EXPECT_EQ(forms::Instance<config>() != nullptr, row.shown == Shown::Settings) << name;
+        EXPECT_EQ(forms::Instance<Password>() != nullptr, row.shown == Shown::ChangePassword)
+            << name;
         forms::UnloadAllForTesting();
     }
     runtime::CloseAllFiles();

@@ -1,7 +1,8 @@
-// make-assets: draws the sprite sheet, its mask, the background and the preview picture into a
-// folder.
+// make-assets: draws the sprite sheet, its mask, the background, the preview picture and the
+// icon into a folder.
 //   make-assets <output folder>
 #include "FishPainter.h"
+#include "IconPainter.h"
 #include "IndexedImage.h"
 #include "PaletteBuilder.h"
 #include "WaterPainter.h"
@@ -467,6 +468,7 @@ int main(int argc, char** argv) {
         writeSheets(argv[1]);
         writeBackground(argv[1]);
         writePreview(argv[1]);
+        IconPainter::paint().writeBmp(std::string(argv[1]) + "/icon.bmp");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make-assets: %s\n", error.what());
         return 1;

@@ -1,5 +1,6 @@
 #include "platform/forms/CommandButton.h"
 
+#include "platform/forms/Fonts.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/FormWindow.h"
 #include "platform/forms/detail/Access.h"
@@ -49,6 +50,11 @@ void CommandButton::SetCaption(const std::string& caption) {
 
 std::string CommandButton::Caption() const {
     return runtime::Utf8ToCp1252(PushButton(m_widget)->text().toStdString());
+}
+
+void CommandButton::SetFont(const std::string& family, double points, bool bold) {
+    m_widget->setFont(
+        FormFont(QString::fromStdString(runtime::Cp1252ToUtf8(family)), points, bold));
 }
 
 void CommandButton::SetDefault(bool on) {

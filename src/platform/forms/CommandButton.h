@@ -10,6 +10,7 @@ class CommandButton : public Control {
     explicit CommandButton(Form& form);
     void SetCaption(const std::string& caption);
     std::string Caption() const;
+    void SetFont(const std::string& family, double points, bool bold = false);
     void SetDefault(bool on); // Enter anywhere on the form clicks it
     void SetCancel(bool on);  // Esc anywhere on the form clicks it
 };

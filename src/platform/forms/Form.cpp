@@ -1,6 +1,7 @@
 #include "platform/forms/Form.h"
 
 #include "platform/forms/Control.h"
+#include "platform/forms/Fonts.h"
 #include "platform/forms/FormWindow.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/MsgBox.h"
@@ -14,8 +15,11 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QPalette>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -51,6 +55,59 @@ void KeepAboveScreenCover(FormWindow& window) {
     }
 }
 
+// Every window of the program has the classic look its forms were laid out for: Qt's
+// "Windows" style (bevelled controls of the sizes the stored twips allow for) on the classic
+// grey of a dialog. Set once, when the first form is made.
+void UseClassicLook() {
+    if (QApplication::style() != nullptr &&
+        QApplication::style()->name().compare(QLatin1String("windows"), Qt::CaseInsensitive) == 0)
+        return;
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows")))
+        QApplication::setStyle(style);
+    QPalette palette;
+    const QColor face(192, 192, 192);
+    palette.setColor(QPalette::Window, face);
+    palette.setColor(QPalette::Button, face);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::AlternateBase, face);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    palette.setColor(QPalette::Light, Qt::white);
+    palette.setColor(QPalette::Midlight, QColor(223, 223, 223));
+    palette.setColor(QPalette::Mid, QColor(160, 160, 160));
+    palette.setColor(QPalette::Dark, QColor(128, 128, 128));
+    palette.setColor(QPalette::Shadow, Qt::black);
+    palette.setColor(QPalette::Highlight, QColor(0, 0, 128));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
+    palette.setColor(QPalette::ToolTipText, Qt::black);
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
+    QApplication::setPalette(palette);
+    // Message boxes and any window without a font of its own: the forms' default font.
+    QApplication::setFont(FormFont(QStringLiteral("MS Sans Serif"), 8));
+}
+
+// A modal form is a transient of the form it was opened over (the visible form shown last),
+// so that a window manager keeps it above that form and a chain of them in order.
+void KeepAboveFormBeneath(FormWindow& window) {
+    FormWindow* beneath = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* other = dynamic_cast<FormWindow*>(widget);
+        if (other != nullptr && other != &window && other->isVisible() &&
+            (beneath == nullptr || other->ShownOrder() > beneath->ShownOrder()))
+            beneath = other;
+    }
+    if (beneath == nullptr)
+        return;
+    window.winId();
+    if (window.windowHandle() != nullptr && beneath->windowHandle() != nullptr &&
+        window.windowHandle()->transientParent() == nullptr)
+        window.windowHandle()->setTransientParent(beneath->windowHandle());
+}
+
 // Takes a form out of the loaded list: window hidden, message boxes closed, timers stopped,
 // slot cleared. The object itself is freed later.
 void Retire(Form& form) {
@@ -75,6 +132,7 @@ void Retire(Form& form) {
 } // namespace
 
 Form::Form() : m_window(std::make_unique<FormWindow>(*this)) {
+    UseClassicLook();
     // Forms end the process through the toolkit loop, never by Qt closing its last window.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     m_window->hide();
@@ -117,6 +175,15 @@ void Form::SetBackColor(uint32_t rgb) {
     QPalette palette = m_window->palette();
     palette.setColor(QPalette::Window, QColor::fromRgb(rgb & 0xFFFFFF));
     m_window->setPalette(palette);
+}
+
+void Form::SetFont(const std::string& family, double points, bool bold) {
+    m_window->setFont(
+        FormFont(QString::fromStdString(runtime::Cp1252ToUtf8(family)), points, bold));
+}
+
+void Form::SetIcon(const std::string& picture) {
+    m_window->setWindowIcon(QIcon(QString::fromStdString(picture)));
 }
 
 // The window keeps what it shows through its back colour and its controls' own images.
@@ -282,6 +349,8 @@ void Form::ShowWindow(ShowMode mode) {
             m_window->showFullScreen();
         } else {
             KeepAboveScreenCover(*m_window);
+            if (mode == ShowMode::Modal)
+                KeepAboveFormBeneath(*m_window);
             m_window->show();
         }
         m_window->MarkShown();

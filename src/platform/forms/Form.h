@@ -39,6 +39,10 @@ class Form {
     void SetShowInTaskbar(bool on);
     void SetBackColor(uint32_t rgb);
     void SetAutoRedraw(bool on);
+    // The form's font: its controls without a font of their own take it.
+    void SetFont(const std::string& family, double points, bool bold = false);
+    // The window's icon: a picture of the program's resources (":/assets/icon.bmp").
+    void SetIcon(const std::string& picture);
     // The inner (client) size.
     void SetClientSize(double widthTwips, double heightTwips);
 

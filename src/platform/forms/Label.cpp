@@ -2,6 +2,7 @@
 
 #include "platform/forms/Fonts.h"
 #include "platform/runtime/CodePage.h"
+#include <QFontMetrics>
 #include <QLabel>
 
 namespace forms {
@@ -41,6 +42,42 @@ Label::Label(Form& form) : Control(form, new QLabel()) {
 void Label::SetCaption(const std::string& caption) {
     m_caption = caption;
     TextLabel(m_widget)->setText(Shown(caption));
+    FitText();
+}
+
+void Label::SetAlignment(Alignment alignment) {
+    Qt::Alignment horizontal = Qt::AlignLeft;
+    if (alignment == Alignment::Right)
+        horizontal = Qt::AlignRight;
+    else if (alignment == Alignment::Center)
+        horizontal = Qt::AlignHCenter;
+    TextLabel(m_widget)->setAlignment(horizontal | Qt::AlignTop);
+}
+
+void Label::SetAutoSize(bool on) {
+    m_autoSize = on;
+    TextLabel(m_widget)->setWordWrap(!on);
+    FitText();
+}
+
+void Label::FitText() {
+    QLabel* label = TextLabel(m_widget);
+    if (m_autoSize) {
+        m_widget->resize(m_widget->sizeHint());
+        return;
+    }
+    // A label one line high whose text is a little wider than the label in the font at hand
+    // (the stored widths were measured in the fonts the forms name) widens, about its middle
+    // when centred, rather than wrapping its text out of sight.
+    const QFontMetrics metrics(label->font());
+    const int needed = metrics.horizontalAdvance(label->text()) + 2 * label->margin() + 2;
+    if (label->text().contains(u'\n') || m_widget->height() >= 2 * metrics.height() ||
+        needed <= m_widget->width())
+        return;
+    const int grow = needed - m_widget->width();
+    const bool centred = label->alignment() & Qt::AlignHCenter;
+    m_widget->setGeometry(m_widget->x() - (centred ? grow / 2 : 0), m_widget->y(), needed,
+                          m_widget->height());
 }
 
 std::string Label::Caption() const {
@@ -50,6 +87,7 @@ std::string Label::Caption() const {
 void Label::SetFont(const std::string& family, double points, bool bold) {
     m_widget->setFont(
         FormFont(QString::fromStdString(runtime::Cp1252ToUtf8(family)), points, bold));
+    FitText();
 }
 
 } // namespace forms

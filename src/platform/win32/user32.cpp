@@ -664,3 +664,307 @@ void ResetWindowsForTesting() {
 }
 
 } // namespace user32
+
+// Keyboard layouts for VkKeyScanA and MapVirtualKeyA.
+#include <X11/XKBlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace {
+
+// One key of a layout: its virtual-key code and what each shift level types, level 0 (no
+// shift key) first.
+struct KeyLevel {
+    uint8_t shiftState = 0; // VkKeyScanA's high byte
+    char32_t character = 0; // 0: nothing
+    bool dead = false;
+};
+struct LayoutKey {
+    uint8_t virtualKey = 0;
+    std::vector<KeyLevel> levels;
+};
+using KeyboardLayout = std::vector<LayoutKey>;
+
+constexpr uint8_t ShiftState = 1;
+constexpr uint8_t CtrlState = 2;
+constexpr uint8_t AltState = 4;
+constexpr uint8_t AltGrState = CtrlState | AltState;
+
+// The code points of Windows-1252's 0x80..0x9F; 0 where the code page has no character.
+constexpr std::array<char16_t, 32> Cp1252High = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char32_t FromCodePage(unsigned char c) {
+    return c >= 0x80 && c < 0xA0 ? Cp1252High[c - 0x80] : c;
+}
+
+// The code-page code of a character, or its own value (above 255) when the code page has none.
+UINT ToCodePage(char32_t u) {
+    if (u < 0x80 || (u >= 0xA0 && u < 0x100))
+        return u;
+    for (size_t i = 0; i < Cp1252High.size(); ++i)
+        if (Cp1252High[i] != 0 && Cp1252High[i] == u)
+            return static_cast<UINT>(0x80 + i);
+    return u;
+}
+
+// The US layout: virtual-key code, then the characters without and with Shift.
+struct UsKey {
+    uint8_t virtualKey;
+    char unshifted;
+    char shifted;
+};
+constexpr UsKey UsKeys[] = {
+    {0xC0, '`', '~'},  {'1', '1', '!'},   {'2', '2', '@'},  {'3', '3', '#'},  {'4', '4', '$'},
+    {'5', '5', '%'},   {'6', '6', '^'},   {'7', '7', '&'},  {'8', '8', '*'},  {'9', '9', '('},
+    {'0', '0', ')'},   {0xBD, '-', '_'},  {0xBB, '=', '+'}, {'Q', 'q', 'Q'},  {'W', 'w', 'W'},
+    {'E', 'e', 'E'},   {'R', 'r', 'R'},   {'T', 't', 'T'},  {'Y', 'y', 'Y'},  {'U', 'u', 'U'},
+    {'I', 'i', 'I'},   {'O', 'o', 'O'},   {'P', 'p', 'P'},  {0xDB, '[', '{'}, {0xDD, ']', '}'},
+    {0xDC, '\\', '|'}, {'A', 'a', 'A'},   {'S', 's', 'S'},  {'D', 'd', 'D'},  {'F', 'f', 'F'},
+    {'G', 'g', 'G'},   {'H', 'h', 'H'},   {'J', 'j', 'J'},  {'K', 'k', 'K'},  {'L', 'l', 'L'},
+    {0xBA, ';', ':'},  {0xDE, '\'', '"'}, {'Z', 'z', 'Z'},  {'X', 'x', 'X'},  {'C', 'c', 'C'},
+    {'V', 'v', 'V'},   {'B', 'b', 'B'},   {'N', 'n', 'N'},  {'M', 'm', 'M'},  {0xBC, ',', '<'},
+    {0xBE, '.', '>'},  {0xBF, '/', '?'},  {0x20, ' ', ' '}, {0x0D, '\r', 0},  {0x09, '\t', 0},
+    {0x08, '\b', 0},   {0x1B, '\x1b', 0},
+};
+
+KeyboardLayout UsLayout() {
+    KeyboardLayout layout;
+    for (const UsKey& key : UsKeys) {
+        LayoutKey entry;
+        entry.virtualKey = key.virtualKey;
+        entry.levels.push_back({0, static_cast<unsigned char>(key.unshifted), false});
+        if (key.shifted != 0)
+            entry.levels.push_back({ShiftState, static_cast<unsigned char>(key.shifted), false});
+        layout.push_back(std::move(entry));
+    }
+    return layout;
+}
+
+// What a keysym types: its character, and whether the key is a dead key (its character is
+// then the accent on its own).
+KeyLevel CharacterOf(KeySym keysym) {
+    if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF))
+        return {0, static_cast<char32_t>(keysym), false};
+    if (keysym >= 0x01000000 && keysym <= 0x0110FFFF)
+        return {0, static_cast<char32_t>(keysym - 0x01000000), false};
+    struct Named {
+        KeySym keysym;
+        char32_t character;
+        bool dead;
+    };
+    static constexpr Named named[] = {
+        {0xFF08, 8, false},      {0xFF09, 9, false},      {0xFF0D, 13, false},
+        {0xFF1B, 27, false},     {0x20AC, 0x20AC, false}, {0x13BC, 0x0152, false},
+        {0x13BD, 0x0153, false}, {0x13BE, 0x0178, false}, {0x01A9, 0x0160, false},
+        {0x01B9, 0x0161, false}, {0x01AE, 0x017D, false}, {0x01BE, 0x017E, false},
+        {0x0AC9, 0x2122, false}, {0x0AAE, 0x2026, false}, {0x0AA9, 0x2013, false},
+        {0x0AAA, 0x2014, false}, {0x0AD0, 0x2018, false}, {0x0AD1, 0x2019, false},
+        {0x0AD2, 0x201C, false}, {0x0AD3, 0x201D, false}, {0x0AFE, 0x201E, false},
+        {0x0AFD, 0x201A, false}, {0x0AE6, 0x2022, false}, {0x0AF1, 0x2020, false},
+        {0x0AF2, 0x2021, false}, {0x0AD5, 0x2030, false}, {0x08F6, 0x0192, false},
+        {0xFE50, '`', true},     {0xFE51, 0xB4, true},    {0xFE52, '^', true},
+        {0xFE53, '~', true},     {0xFE54, 0xAF, true},    {0xFE55, 0x02D8, true},
+        {0xFE56, 0x02D9, true},  {0xFE57, 0xA8, true},    {0xFE58, 0xB0, true},
+        {0xFE59, 0x02DD, true},  {0xFE5A, 0x02C7, true},  {0xFE5B, 0xB8, true},
+        {0xFE5C, 0x02DB, true},
+    };
+    for (const Named& entry : named)
+        if (entry.keysym == keysym)
+            return {0, entry.character, entry.dead};
+    return {};
+}
+
+// Virtual-key codes by a key's place on the keyboard, by its XKB key name: the digits of the
+// top row, the OEM keys, the letters of the US layout, and a few keys that type controls.
+struct Place {
+    const char* name;
+    uint8_t virtualKey;
+};
+constexpr Place NamedPlaces[] = {
+    {"AE01", '1'},  {"AE02", '2'},  {"AE03", '3'},  {"AE04", '4'},  {"AE05", '5'},  {"AE06", '6'},
+    {"AE07", '7'},  {"AE08", '8'},  {"AE09", '9'},  {"AE10", '0'},  {"TLDE", 0xC0}, {"AE11", 0xBD},
+    {"AE12", 0xBB}, {"AD11", 0xDB}, {"AD12", 0xDD}, {"BKSL", 0xDC}, {"AC10", 0xBA}, {"AC11", 0xDE},
+    {"AB08", 0xBC}, {"AB09", 0xBE}, {"AB10", 0xBF}, {"LSGT", 0xE2}, {"SPCE", 0x20}, {"RTRN", 0x0D},
+    {"TAB", 0x09},  {"BKSP", 0x08}, {"ESC", 0x1B},
+};
+constexpr Place LetterPlaces[] = {
+    {"AD01", 'Q'}, {"AD02", 'W'}, {"AD03", 'E'}, {"AD04", 'R'}, {"AD05", 'T'}, {"AD06", 'Y'},
+    {"AD07", 'U'}, {"AD08", 'I'}, {"AD09", 'O'}, {"AD10", 'P'}, {"AC01", 'A'}, {"AC02", 'S'},
+    {"AC03", 'D'}, {"AC04", 'F'}, {"AC05", 'G'}, {"AC06", 'H'}, {"AC07", 'J'}, {"AC08", 'K'},
+    {"AC09", 'L'}, {"AB01", 'Z'}, {"AB02", 'X'}, {"AB03", 'C'}, {"AB04", 'V'}, {"AB05", 'B'},
+    {"AB06", 'N'}, {"AB07", 'M'},
+};
+// Codes for a letter place whose letter another key has taken.
+constexpr uint8_t SpareOemKeys[] = {0xC0, 0xBD, 0xBB, 0xDB, 0xDD, 0xDC, 0xBA, 0xDE,
+                                    0xBC, 0xBE, 0xBF, 0xE2, 0xDF, 0xE1, 0xE3, 0xE4};
+
+template <size_t N> uint8_t PlaceOf(const Place (&places)[N], const std::string& name) {
+    for (const Place& place : places)
+        if (name == place.name)
+            return place.virtualKey;
+    return 0;
+}
+
+// The shift state that reaches a level of a key type: the map entry for that level with the
+// fewest modifiers, leaving out those that need Caps Lock or Num Lock; nullopt when none does.
+std::optional<uint8_t> ShiftStateOf(const XkbKeyTypeRec& type, int level) {
+    if (level == 0)
+        return uint8_t{0};
+    std::optional<unsigned> best;
+    for (int i = 0; i < type.map_count; ++i) {
+        const XkbKTMapEntryRec& entry = type.map[i];
+        if (!entry.active || entry.level != level || (entry.mods.mask & (LockMask | Mod2Mask)))
+            continue;
+        if (!best || __builtin_popcount(entry.mods.mask) < __builtin_popcount(*best))
+            best = entry.mods.mask;
+    }
+    if (!best)
+        return std::nullopt;
+    uint8_t state = 0;
+    if (*best & ShiftMask)
+        state |= ShiftState;
+    if (*best & ControlMask)
+        state |= CtrlState;
+    if (*best & Mod1Mask)
+        state |= AltState;
+    // The third level's shift (AltGr) sits on one of the other modifiers.
+    if (*best & (Mod3Mask | Mod4Mask | Mod5Mask))
+        state |= AltGrState;
+    return state;
+}
+
+// The server's keyboard map as it is now, in the group now active.
+std::optional<KeyboardLayout> X11Layout(Display* display) {
+    int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    if (!XkbQueryExtension(display, &opcode, &event, &error, &major, &minor))
+        return std::nullopt;
+    XkbDescPtr xkb = XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd);
+    if (xkb == nullptr)
+        return std::nullopt;
+    XkbStateRec state{};
+    if (XkbGetNames(display, XkbKeyNamesMask, xkb) != Success || xkb->names == nullptr ||
+        xkb->names->keys == nullptr || XkbGetState(display, XkbUseCoreKbd, &state) != Success) {
+        XkbFreeKeyboard(xkb, 0, True);
+        return std::nullopt;
+    }
+
+    struct Found {
+        std::string name;
+        LayoutKey key;
+    };
+    std::vector<Found> keys;
+    for (int keycode = xkb->min_key_code; keycode <= xkb->max_key_code; ++keycode) {
+        const int groups = XkbKeyNumGroups(xkb, keycode);
+        if (groups == 0)
+            continue;
+        const int group = state.group % groups;
+        const XkbKeyTypePtr type = XkbKeyKeyType(xkb, keycode, group);
+        Found found;
+        found.name.assign(xkb->names->keys[keycode].name,
+                          strnlen(xkb->names->keys[keycode].name, XkbKeyNameLength));
+        for (int level = 0; level < type->num_levels; ++level) {
+            const std::optional<uint8_t> shift = ShiftStateOf(*type, level);
+            KeyLevel typed = CharacterOf(XkbKeySymEntry(xkb, keycode, level, group));
+            if (!shift)
+                typed.character = 0;
+            typed.shiftState = shift.value_or(0);
+            found.key.levels.push_back(typed);
+        }
+        keys.push_back(std::move(found));
+    }
+    XkbFreeKeyboard(xkb, 0, True);
+
+    // Letters by the letter the key types, then the other keys by their place.
+    std::array<bool, 256> taken{};
+    auto claim = [&](LayoutKey& key, uint8_t code) {
+        if (code == 0 || taken[code] || key.virtualKey != 0)
+            return;
+        key.virtualKey = code;
+        taken[code] = true;
+    };
+    for (Found& found : keys) {
+        const char32_t first = found.key.levels.empty() ? 0 : found.key.levels[0].character;
+        if (first >= 'a' && first <= 'z' && !found.key.levels[0].dead)
+            claim(found.key, static_cast<uint8_t>(first - 'a' + 'A'));
+    }
+    for (Found& found : keys)
+        claim(found.key, PlaceOf(NamedPlaces, found.name));
+    for (Found& found : keys) {
+        const uint8_t letter = PlaceOf(LetterPlaces, found.name);
+        if (letter == 0 || found.key.virtualKey != 0)
+            continue;
+        claim(found.key, letter);
+        for (const uint8_t spare : SpareOemKeys)
+            claim(found.key, spare);
+    }
+    KeyboardLayout layout;
+    for (Found& found : keys)
+        if (found.key.virtualKey != 0)
+            layout.push_back(std::move(found.key));
+    return layout;
+}
+
+KeyboardLayout ActiveLayout() {
+    if (Display* display = XDisplay())
+        if (std::optional<KeyboardLayout> layout = X11Layout(display))
+            return *std::move(layout);
+    return UsLayout();
+}
+
+// The key that types a character: keys that type it at a lower level first, so that the
+// plain form of a character wins over one reached with a modifier, and live keys before dead
+// ones.
+std::optional<int16_t> KeyTyping(const KeyboardLayout& layout, char32_t character) {
+    size_t levels = 0;
+    for (const LayoutKey& key : layout)
+        levels = std::max(levels, key.levels.size());
+    for (const bool dead : {false, true})
+        for (size_t level = 0; level < levels; ++level)
+            for (const LayoutKey& key : layout)
+                if (level < key.levels.size() && key.levels[level].character == character &&
+                    key.levels[level].dead == dead)
+                    return static_cast<int16_t>((key.levels[level].shiftState << 8) |
+                                                key.virtualKey);
+    return std::nullopt;
+}
+
+} // namespace
+
+// VkKeyScanA (user32)
+// A control character no key types as such (Ctrl+A to Ctrl+Z give 1 to 26) is the Ctrl
+// state of its letter's key.
+int16_t VkKeyScanA(char ch) {
+    const auto code = static_cast<unsigned char>(ch);
+    const char32_t character = FromCodePage(code);
+    if (character == 0 && code != 0)
+        return -1; // a code the code page leaves undefined
+    const KeyboardLayout layout = ActiveLayout();
+    if (std::optional<int16_t> key = KeyTyping(layout, character))
+        return *key;
+    if (code >= 1 && code <= 26)
+        if (std::optional<int16_t> letter = KeyTyping(layout, U'a' + (code - 1)))
+            return static_cast<int16_t>((CtrlState << 8) | (*letter & 0xFF));
+    return -1;
+}
+
+// MapVirtualKeyA (user32)
+UINT MapVirtualKeyA(UINT code, UINT mapType) {
+    if (mapType != MAPVK_VK_TO_CHAR || code > 0xFF)
+        return 0;
+    for (const LayoutKey& key : ActiveLayout()) {
+        if (key.virtualKey != code || key.levels.empty())
+            continue;
+        const KeyLevel& plain = key.levels[0];
+        char32_t character = plain.character;
+        if (character >= 'a' && character <= 'z')
+            character -= 'a' - 'A';
+        const UINT result = ToCodePage(character);
+        return plain.dead ? (result | 0x80000000u) : result;
+    }
+    return 0;
+}

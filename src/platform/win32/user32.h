@@ -87,3 +87,18 @@ HWND OffscreenParentOf(HWND window);
 void ResetWindowsForTesting();
 
 } // namespace user32
+
+inline constexpr UINT MAPVK_VK_TO_CHAR = 2;
+
+// VkKeyScanA (user32): the key that types the code-page character ch in the keyboard layout
+// active at this moment: the low byte is its virtual-key code, the high byte the shift state
+// it needs (1 Shift, 2 Ctrl, 4 Alt; AltGr counts as Ctrl+Alt, 6); -1 when no key types it.
+// On X11 the layout is the server's keyboard map of the moment, read on every call; under the
+// offscreen platform a built-in US layout.
+int16_t VkKeyScanA(char ch);
+
+// MapVirtualKeyA (user32): with MAPVK_VK_TO_CHAR, the character the key with virtual-key
+// code `code` types with no shift key (upper case for a letter), as a code-page code, or as
+// its Unicode value when the code page has none; a dead key's character has the top bit set;
+// 0 when no key has that code. Other map types give 0.
+UINT MapVirtualKeyA(UINT code, UINT mapType);
