@@ -29,20 +29,21 @@ bool OnX11Platform() {
 }
 
 // The X11 platform with no server to talk to: one line and status 1, instead of Qt's abort.
-// Returns false when the program cannot go on.
-bool CheckDisplay() {
+// Gives false when the program cannot go on; the connection it opened to find out is left to
+// the caller, to close once the toolkit has its own.
+bool CheckDisplay(Display*& display) {
+    display = nullptr;
     if (!OnX11Platform())
         return true;
     if (Unset("DISPLAY")) {
         std::fputs("glisk: no X display (set DISPLAY)\n", stderr);
         return false;
     }
-    Display* display = XOpenDisplay(nullptr);
+    display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "glisk: cannot open display %s\n", std::getenv("DISPLAY"));
         return false;
     }
-    XCloseDisplay(display);
     return true;
 }
 
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
     }
     command = runtime::Utf8ToCp1252(command);
 
-    if (!CheckDisplay())
+    Display* checked = nullptr;
+    if (!CheckDisplay(checked))
         return 1;
 
     // Qt sees only the program's name: the switches are the program's, not Qt's options.
@@ -68,6 +70,8 @@ int main(int argc, char** argv) {
     // not merge the moves that queue up between two pumpings.
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     QApplication application(qtArgc, qtArgv);
+    if (checked != nullptr)
+        XCloseDisplay(checked);
     // No display name: Qt would append it to every window title, and the full-screen
     // window's title is what a second start looks for.
     QApplication::setApplicationName("glisk");

@@ -136,12 +136,13 @@ check "no prompt opened" no_window_titled "Windows Screen Saver"
 xdotool mousemove 200 200 click 1
 if wait_for_window_titled "Windows Screen Saver"; then
     prompt=$(window_of "Windows Screen Saver")
-    # Sent: all of the password but its last letter, then the whole of it with Return. Had
-    # any of it reached the box, the last letter typed for real would complete the password.
-    "$PROBE" send-keys "$prompt" s e c r e
+    # Sent: the whole password with Return, which would unlock; then all of it but its last
+    # letter, which the letter typed for real would complete.
     "$PROBE" send-keys "$prompt" s e c r e t Return
     handled_so_far "$prompt"
     check "sent keys to the prompt do not unlock" stays_running 1
+    "$PROBE" send-keys "$prompt" s e c r e
+    handled_so_far "$prompt"
     xdotool type --delay 20 "t"
     xdotool key Return
     check "sent keys never reached the prompt's box (the real t alone is wrong)" \
@@ -191,14 +192,18 @@ kill "$probe_pid" 2>/dev/null
 wait "$probe_pid" 2>/dev/null
 
 # --- Keys and buttons a user tries ---------------------------------------------------------
+# Clicks on the scene in the middle of the screen (the picture box), and on the black border
+# around it (the form itself).
 without_password
-for input in "click 3" "click 2" "key ctrl+bracketleft" "key ctrl+backslash" \
-    "key ctrl+bracketright"; do
+read -r screen_w screen_h < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
+for input in "$((screen_w / 2)) $((screen_h / 2)) click 3" "$((screen_w / 2)) $((screen_h / 2)) click 2" \
+    "5 5 click 3" "5 5 click 2" "5 5 key ctrl+bracketleft" "5 5 key ctrl+backslash" \
+    "5 5 key ctrl+bracketright"; do
     start_saver
-    xdotool mousemove 300 300
     # shellcheck disable=SC2086
-    xdotool $input
-    check "\"$input\" ends the run" ended_within 5
+    xdotool mousemove $input
+    check "at $input: ends the run" ended_within 5
+    stop_saver
 done
 start_saver
 xdotool key ctrl+1 ctrl+F1
@@ -237,7 +242,13 @@ for ((pair = 1; pair <= PAIRS; pair++)); do
         if kill -0 "$A" 2>/dev/null; then loser=$B winner=$A; else loser=$A winner=$B; fi
         wait "$loser"
         loser_status=$?
-        [[ $loser_status -eq 0 ]] && good_pairs=$((good_pairs + 1))
+        if [[ $loser_status -eq 0 ]]; then
+            good_pairs=$((good_pairs + 1))
+        else
+            echo "     pair $pair: the second start ended with status $loser_status" >&2
+            if [[ $loser == "$A" ]]; then cat "$E2E_TMP/a.err"; else cat "$E2E_TMP/b.err"; fi |
+                head -5 | sed 's/^/       | /' >&2
+        fi
     else
         echo "     pair $pair: $(windows_titled "vistaro running") windows" >&2
         winner=$A
