@@ -168,9 +168,9 @@ if wait_until 10 in_log "$E2E_TMP/probe.log" "^grabbed"; then
     wait_until 15 in_log "$E2E_TMP/probe.log" "^held\|^never"
     held_ms=$(sed -n 's/^held \([0-9]*\)$/\1/p' "$E2E_TMP/probe.log")
     echo "     keyboard and pointer held ${held_ms:-never} ms after the other client let go"
-    # Two ticks of 67 ms, with room for a busy machine.
+    # Two ticks of 67 ms, and room for a busy machine.
     check "both grabs are held within two ticks of the release (${held_ms:-never} ms)" \
-        test -n "$held_ms" -a "${held_ms:-99999}" -le 400
+        test -n "$held_ms" -a "${held_ms:-99999}" -le $((2 * 67 + 200))
     refusals=$(grep -c "keyboard grab refused" "$E2E_TMP/stderr")
     check "the refusal is logged once ($refusals)" test "$refusals" -eq 1
     wait_until 5 in_log "$E2E_TMP/probe.log" "^focused"

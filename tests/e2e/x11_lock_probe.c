@@ -1,13 +1,12 @@
 /* x11_lock_probe: another client on the display, as the lock tests need one.
  *
  *   hold-keyboard <seconds>  grabs the keyboard (prints "grabbed"), holds it that long, lets go
- *                            ("released"), then tries every few milliseconds to grab keyboard
- *                            and pointer itself until both are refused ("held <ms>": the time
- *                            from its release until another client held both). It then focuses
- *                            a window of its own ("focused") and prints "key <keycode>" for
- *                            every key press that reaches it, until it is killed.
- *   ping <window>            sends _NET_WM_PING to the window and waits for the answer on the
- *                            root ("pong"): the window's client has handled every event that
+ *                            ("released"), then tries every few milliseconds to grab the
+ *                            keyboard itself until it is refused, and then the pointer ("held
+ *                            <ms>": the time from its release until another client held both). It
+ * then focuses a window of its own ("focused") and prints "key <keycode>" for every key press that
+ * reaches it, until it is killed. ping <window>            sends _NET_WM_PING to the window and
+ * waits for the answer on the root ("pong"): the window's client has handled every event that
  *                            reached it before.
  *   close <window>           sends the window a WM_DELETE_WINDOW close request, as a window
  *                            manager or any other client can.
@@ -71,21 +70,28 @@ static int HoldKeyboard(Display* display, double seconds) {
     const double released = Now();
     Say("released");
 
-    /* A grab this client gets by chance is let go at once. */
+    /* Only the keyboard was refused to the run. Each try holds the keyboard for one round
+     * trip when it is free, which may refuse a try of the run in turn: the tries are spaced
+     * so that this seldom happens. */
     int held = 0;
     while (!held && Now() - released < 10) {
         const int keyboard =
             XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
-        if (keyboard == GrabSuccess)
+        if (keyboard == GrabSuccess) {
             XUngrabKeyboard(display, CurrentTime);
+            XSync(display, False);
+        }
+        held = keyboard == AlreadyGrabbed;
+        if (!held)
+            usleep(5000);
+    }
+    if (held) {
         const int pointer = XGrabPointer(display, root, False, ButtonPressMask, GrabModeAsync,
                                          GrabModeAsync, None, None, CurrentTime);
         if (pointer == GrabSuccess)
             XUngrabPointer(display, CurrentTime);
         XSync(display, False);
-        held = keyboard == AlreadyGrabbed && pointer == AlreadyGrabbed;
-        if (!held)
-            usleep(2000);
+        held = pointer == AlreadyGrabbed;
     }
     if (!held) {
         Say("never held");
