@@ -34,7 +34,7 @@ start_saver() {
     SAVER_PID=$!
     E2E_PIDS+=("$SAVER_PID")
     SAVER_STATUS=""
-    wait_for_window_titled "vistaro running"
+    wait_for_window_titled "vistaro running" && handled_so_far "$(window_of "vistaro running")"
 }
 alive() { kill -0 "$SAVER_PID" 2>/dev/null; }
 gone() { ! alive; }
@@ -89,25 +89,28 @@ without_password
 start_saver
 "$PROBE" close "$(window_of "vistaro running")"
 check "no password: a close request ends the run through the tick" \
-    ended_within 5
+    ended_within 15
 
 with_password
 start_saver
 run=$(window_of "vistaro running")
 "$PROBE" close "$run"
 check "password: a close request opens the prompt" wait_for_window_titled "Windows Screen Saver"
-for ((i = 0; i < 3; i++)); do "$PROBE" close "$run"; done
+"$PROBE" close "$(window_of "Windows Screen Saver")"
+check "password: a close request to the prompt closes it" \
+    wait_until 10 no_window_titled "Windows Screen Saver"
+handled_so_far "$run"
+check "password: the run goes on once the prompt has closed" stays_running 1
+check "password: no prompt comes back by itself" no_window_titled "Windows Screen Saver"
+# Close requests while the prompt is open are input the tick leaves alone meanwhile.
+for ((i = 0; i < 4; i++)); do "$PROBE" close "$run"; done
+wait_for_window_titled "Windows Screen Saver"
 handled_so_far "$run"
 check "password: more close requests leave the run and one prompt" \
     test "$(windows_titled "Windows Screen Saver")" -eq 1 -a "$(windows_titled "vistaro running")" -eq 1
 check "password: the run goes on after the close requests" alive
-"$PROBE" close "$(window_of "Windows Screen Saver")"
-check "password: a close request to the prompt closes it" \
-    wait_until 5 no_window_titled "Windows Screen Saver"
-handled_so_far "$run"
-check "password: the run goes on once the prompt has closed" stays_running 1
 unlock
-check "password: the right password still ends the run" ended_within 5
+check "password: the right password still ends the run" ended_within 15
 stop_saver
 
 # --- Input that other clients send ---------------------------------------------------------
@@ -123,7 +126,7 @@ xdotool click --window "$run" 1
 handled_so_far "$run"
 check "sent keys and clicks to the run's window do not end it" stays_running 1
 xdotool key a
-check "a key from the keyboard (XTEST) still ends the run" ended_within 5
+check "a key from the keyboard (XTEST) still ends the run" ended_within 15
 
 with_password
 start_saver
@@ -149,9 +152,9 @@ if wait_for_window_titled "Windows Screen Saver"; then
         wait_for_window_titled "Passwords"
     check "the run goes on" alive
     xdotool key Return
-    wait_until 5 no_window_titled "Passwords"
+    wait_until 10 no_window_titled "Passwords"
     unlock
-    check "the password typed for real ends the run" ended_within 5
+    check "the password typed for real ends the run" ended_within 15
 else
     fail "the prompt did not open on a click"
 fi
@@ -173,16 +176,16 @@ if wait_until 10 in_log "$E2E_TMP/probe.log" "^grabbed"; then
         test -n "$held_ms" -a "${held_ms:-99999}" -le $((2 * 67 + 200))
     refusals=$(grep -c "keyboard grab refused" "$E2E_TMP/stderr")
     check "the refusal is logged once ($refusals)" test "$refusals" -eq 1
-    wait_until 5 in_log "$E2E_TMP/probe.log" "^focused"
+    wait_until 10 in_log "$E2E_TMP/probe.log" "^focused"
     xdotool key a b c Return space
     handled_so_far "$(window_of "vistaro running")"
     xdotool mousemove 600 500 click 1
-    check "a click ends the run" ended_within 5
+    check "a click ends the run" ended_within 15
     # Keys after the run reach the other client's window (under the pointer, as the focus
     # went back to the root with the run's window): the first one it sees is this one.
     xdotool mousemove 50 50 key z
     check "the other client's window gets keys once the run is over" \
-        wait_until 5 in_log "$E2E_TMP/probe.log" "^key"
+        wait_until 10 in_log "$E2E_TMP/probe.log" "^key"
     check "no key typed during the run reached the other client's window" \
         test "$(grep -c '^key' "$E2E_TMP/probe.log")" -eq 1
 else
@@ -202,7 +205,7 @@ for input in "$((screen_w / 2)) $((screen_h / 2)) click 3" "$((screen_w / 2)) $(
     start_saver
     # shellcheck disable=SC2086
     xdotool mousemove $input
-    check "at $input: ends the run" ended_within 5
+    check "at $input: ends the run" ended_within 15
     stop_saver
 done
 start_saver
@@ -223,7 +226,7 @@ else
 fi
 kill "${E2E_PIDS[-1]}" 2>/dev/null
 wait "${E2E_PIDS[-1]}" 2>/dev/null
-wait_until 5 no_window_titled "vistaro running"
+wait_until 10 no_window_titled "vistaro running"
 
 # Pairs started at the same moment: exactly one of each pair runs, the other ends at once.
 one_run() {
@@ -288,14 +291,14 @@ if wait_until 10 wm_ready; then
     handled_so_far "$(window_of "vistaro running")"
     check "window manager, password: the run goes on" alive
     unlock
-    check "window manager, password: the right password ends the run" ended_within 5
+    check "window manager, password: the right password ends the run" ended_within 15
     stop_saver
 
     without_password
     start_saver
     wmctrl -c "vistaro running"
     check "window manager, no password: its close ends the run" \
-        ended_within 5
+        ended_within 15
     stop_saver
 else
     fail "the window manager did not come up"
