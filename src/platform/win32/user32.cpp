@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <qguiapplication_platform.h>
 
 #include <algorithm>
@@ -30,8 +31,11 @@ namespace {
 
 // Offscreen window handles start here, well away from 0.
 constexpr HWND FirstOffscreenWindow = 0x00600000;
-// How often the grabs are taken again while the running flag is on: the frame tick's pace.
-constexpr int GrabKeepIntervalMs = 67;
+// How often the grabs are asked for while the running flag is on: at the frame tick's pace
+// while one is missing, and now and then once both are held, to take back a grab the toolkit
+// let go of.
+constexpr int GrabRetryIntervalMs = 67;
+constexpr int GrabRenewIntervalMs = 1000;
 // The selection whose owner marks a claimed window title, followed by the title (UTF-8).
 constexpr const char* TitleClaimPrefix = "_GLISK_TITLE_CLAIM ";
 
@@ -151,9 +155,8 @@ void NoteGrab(const char* what, int status, bool& held, bool& refusalLogged) {
 }
 
 // Grabs on the root with owner_events True: the program's own windows get their input as
-// usual, no other client gets any. Asking again while a grab is held only renews it; doing
-// so at every tick takes back a grab that was refused (another client held it) or that the
-// toolkit let go of (a popup menu releases the grabs when it closes).
+// usual, no other client gets any. Asking again while a grab is held only renews it, which
+// takes back a grab the toolkit let go of (a popup menu releases the grabs when it closes).
 void TakeGrabs() {
     User32State& state = State();
     Display* display = XDisplay();
@@ -169,23 +172,30 @@ void TakeGrabs() {
                           GrabModeAsync, None, None, CurrentTime),
              state.pointerGrabbed, state.pointerRefusalLogged);
     XFlush(display);
+    if (!state.grabKeeper.isNull())
+        state.grabKeeper->setInterval(state.keyboardGrabbed && state.pointerGrabbed
+                                          ? GrabRenewIntervalMs
+                                          : GrabRetryIntervalMs);
 }
 
-// While the flag is on and the program runs on X11: the grabs are kept at every tick, and
-// input that other clients send is dropped.
+// While the flag is on and the program runs on X11: a refused grab is asked for again at
+// every tick until both are held, and input that other clients send is dropped. The focus
+// moving between the program's windows (a popup closing) is a cue to renew them at once.
 void StartHolding() {
     User32State& state = State();
     if (XDisplay() == nullptr)
         return;
-    TakeGrabs();
     QCoreApplication* application = QCoreApplication::instance();
     if (state.grabKeeper.isNull()) {
         auto* keeper = new QTimer(application);
-        keeper->setInterval(GrabKeepIntervalMs);
+        keeper->setInterval(GrabRetryIntervalMs);
         keeper->callOnTimeout([] { TakeGrabs(); });
+        QObject::connect(GuiApplication(), &QGuiApplication::focusWindowChanged, keeper,
+                         [] { TakeGrabs(); });
         keeper->start();
         state.grabKeeper = keeper;
     }
+    TakeGrabs();
     if (state.filterInstalledOn.isNull()) {
         application->installNativeEventFilter(&state.sentInputFilter);
         state.filterInstalledOn = application;

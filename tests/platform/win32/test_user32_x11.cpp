@@ -321,7 +321,8 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
 
 // A refused grab is asked for again at every tick, and logged once: here another client holds
 // the keyboard and pointer when the flag goes on, then lets go. A grab the program's own
-// connection lets go of (as the toolkit does when a popup menu closes) is taken back too.
+// connection lets go of (as the toolkit does when a popup menu closes) is taken back too, at
+// the next renewal.
 TEST_F(User32X11Test, RefusedGrabsAreTakenAtTheNextTicks) {
     CapturedWarnings warnings;
     ASSERT_EQ(XGrabKeyboard(s_other, Root(), False, GrabModeAsync, GrabModeAsync, CurrentTime),
@@ -361,7 +362,7 @@ TEST_F(User32X11Test, RefusedGrabsAreTakenAtTheNextTicks) {
         XSync(s_other, False);
         return keyboard == AlreadyGrabbed;
     };
-    EXPECT_TRUE(PumpUntil(otherKeptOut, std::chrono::seconds(5))) << "taken back at a tick";
+    EXPECT_TRUE(PumpUntil(otherKeptOut, std::chrono::seconds(5))) << "taken back by a renewal";
 
     SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 0, nullptr, 0);
     SyncProgram();
