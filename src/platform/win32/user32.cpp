@@ -210,10 +210,11 @@ void StopHolding() {
         state.filterInstalledOn->removeNativeEventFilter(&state.sentInputFilter);
     state.filterInstalledOn = nullptr;
     Display* display = XDisplay();
+    // Done once the server has it: another client may ask for the grabs right after.
     if (display != nullptr && (state.keyboardGrabbed || state.pointerGrabbed)) {
         XUngrabKeyboard(display, CurrentTime);
         XUngrabPointer(display, CurrentTime);
-        XFlush(display);
+        XSync(display, False);
     }
     state.keyboardGrabbed = false;
     state.pointerGrabbed = false;
