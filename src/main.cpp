@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <string>
 
+// Xlib last: its macros would break Qt's headers.
+#include <X11/Xlib.h>
+
 namespace {
 
 bool Unset(const char* name) {
@@ -17,14 +20,31 @@ bool Unset(const char* name) {
     return !value || !*value;
 }
 
-// The X11 platform with nowhere to connect: say so in one line instead of Qt's abort. With no
-// platform named, Qt picks X11 unless a Wayland display is there; the offscreen platform and
-// the others named outright need no check here.
-bool NoDisplay() {
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
+// Whether Qt will run on X11: named outright, or picked by default when no Wayland display is
+// there. The offscreen platform and the others named outright need no display check here.
+bool OnX11Platform() {
     if (Unset("QT_QPA_PLATFORM"))
-        return Unset("DISPLAY") && Unset("WAYLAND_DISPLAY");
-    return std::string(platform).rfind("xcb", 0) == 0 && Unset("DISPLAY");
+        return Unset("WAYLAND_DISPLAY");
+    return std::string(std::getenv("QT_QPA_PLATFORM")).rfind("xcb", 0) == 0;
+}
+
+// The X11 platform with no server to talk to: one line and status 1, instead of Qt's abort.
+// Gives false when the program cannot go on; the connection it opened to find out is left to
+// the caller, to close once the toolkit has its own.
+bool CheckDisplay(Display*& display) {
+    display = nullptr;
+    if (!OnX11Platform())
+        return true;
+    if (Unset("DISPLAY")) {
+        std::fputs("glisk: no X display (set DISPLAY)\n", stderr);
+        return false;
+    }
+    display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fprintf(stderr, "glisk: cannot open display %s\n", std::getenv("DISPLAY"));
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -39,10 +59,9 @@ int main(int argc, char** argv) {
     }
     command = runtime::Utf8ToCp1252(command);
 
-    if (NoDisplay()) {
-        std::fputs("glisk: no X display (set DISPLAY)\n", stderr);
+    Display* checked = nullptr;
+    if (!CheckDisplay(checked))
         return 1;
-    }
 
     // Qt sees only the program's name: the switches are the program's, not Qt's options.
     int qtArgc = 1;
@@ -51,6 +70,8 @@ int main(int argc, char** argv) {
     // not merge the moves that queue up between two pumpings.
     QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     QApplication application(qtArgc, qtArgv);
+    if (checked != nullptr)
+        XCloseDisplay(checked);
     // No display name: Qt would append it to every window title, and the full-screen
     // window's title is what a second start looks for.
     QApplication::setApplicationName("glisk");

@@ -166,15 +166,17 @@ void saver::PlaceOutput() {
     }
 }
 
-void saver::Form_Unload(int16_t& /*Cancel*/) {
+void saver::Form_Unload(int16_t& Cancel) {
+    // Only the tick ends a run (it clears SaverRunning first). A close request from outside,
+    // from the window manager or any other client, counts as input instead: the tick then
+    // opens the prompt when a password applies, and ends the run itself when none does.
+    if (RunState.SaverRunning == -1) {
+        RunState.InputSeen = 1;
+        Cancel = 1;
+        return;
+    }
     DWORD previous = 0;
     SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 0, &previous, 0);
-    // An unload the frame tick did not start (a close request from the window manager):
-    // end the run here as the tick would, so that Main's wait ends and the pointer returns.
-    if (RunState.SaverRunning == -1) {
-        RunState.SaverRunning = 0;
-        RestoreCursor();
-    }
 }
 
 void saver::Timer1_Timer() {
@@ -241,7 +243,7 @@ void saver::Timer1_Timer() {
     StretchBlt(gamescreen.hDC(), 0, 0, OutWidth, OutHeight, bufferDC, 0, 0, SceneWidth, SceneHeight,
                SRCCOPY);
     forms::DoEvents();
-    // The pumping may have unloaded the form (a close request): nothing is left to act for.
+    // The pumping may have unloaded the form: nothing is left to act for.
     if (!IsLoaded())
         return;
 

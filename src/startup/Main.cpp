@@ -28,8 +28,10 @@ std::string WindowsDir() {
     return text;
 }
 
+// The search and the claim are one step: two starts at the same moment cannot both find no
+// window before either has one.
 int16_t NoWindowTitled(const std::string& caption) {
-    return FindWindowA(nullptr, caption.c_str()) == 0 ? -1 : 0;
+    return user32::ClaimWindowTitle(caption) ? -1 : 0;
 }
 
 int32_t HandleNumber(const std::string& handleText) {

@@ -6,7 +6,8 @@
 void Main();
 // The Windows directory ending in "\".
 std::string WindowsDir();
-// 0 when some program has a top-level window with caption as its title, else -1.
+// -1 when no top-level window has the caption as its title, 0 when one has. On -1 the caption
+// is this process's: another process asking the same until this one ends gets 0.
 int16_t NoWindowTitled(const std::string& caption);
 
 // The number that follows the switch of "/P" and "/A": the leading number of the handle text,

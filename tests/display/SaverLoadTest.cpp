@@ -1,8 +1,10 @@
-// The saver form's set-up, its geometry by screen mode, and the end of a run by a close.
+// The saver form's set-up, its geometry by screen mode, and a close request during a run.
 #include "SaverFixture.h"
+#include "password/passcheck.h"
 #include "platform/forms/Screen.h"
 #include "startup/SystemHelpers.h"
 
+#include <QWidget>
 #include <cmath>
 
 namespace {
@@ -129,15 +131,74 @@ TEST_F(SaverLoad, ReadsThePasswordSwitch) {
     }
 }
 
-// A close that the tick did not start still ends the run: Main's wait ends and the pointer
-// comes back.
-TEST_F(SaverLoad, UnloadByACloseEndsTheRun) {
-    saver& form = LoadSaver();
-    ASSERT_EQ(user32::CursorCounter(), -1);
-    forms::Unload(form);
-    EXPECT_EQ(RunState.SaverRunning, 0);
-    EXPECT_EQ(user32::CursorCounter(), 0);
-    EXPECT_FALSE(user32::ScreenSaverRunning());
+// The toolkit's window of a form by its caption, as the window system sees it.
+QWidget* VisibleWindowTitled(const char* title) {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->windowTitle() == QLatin1String(title))
+            return widget;
+    ADD_FAILURE() << "no window titled " << title;
+    static QWidget none;
+    return &none;
+}
+
+// A close request to the run's window is input, never an unload: without a password the tick
+// ends the run by its own path; with one the tick opens the prompt, and closing the prompt
+// leaves the run going.
+TEST_F(SaverLoad, CloseRequestCountsAsInput) {
+    const struct {
+        const char* name;
+        int16_t usePassword;
+        const char* password;
+        bool expectPrompt;
+    } rows[] = {
+        {"no password", 0, "pw", false},
+        {"switch on but no password", 1, "", false},
+        {"password applies", 1, "pw", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        saver& form = LoadSaver();
+        forms::Show<saver>(); // on screen, where a close request can reach it
+        RunState.UsePassword = row.usePassword;
+        Settings.SaverPassword = row.password;
+        Settings.GliskCount = 0;
+        ASSERT_EQ(user32::CursorCounter(), -1);
+
+        EXPECT_FALSE(VisibleWindowTitled("vistaro running")->close())
+            << "the window refuses the close";
+        EXPECT_FALSE(forms::Unload(form)) << "an unload from outside is cancelled";
+        EXPECT_EQ(forms::Instance<saver>(), &form);
+        EXPECT_TRUE(form.Visible());
+        EXPECT_EQ(RunState.SaverRunning, -1);
+        EXPECT_EQ(RunState.InputSeen, 1);
+        EXPECT_TRUE(user32::ScreenSaverRunning());
+        EXPECT_EQ(user32::CursorCounter(), -1);
+
+        RunTick(form);
+        if (row.expectPrompt) {
+            passcheck* prompt = forms::Instance<passcheck>();
+            ASSERT_NE(prompt, nullptr) << "the close opens the prompt as a click does";
+            EXPECT_EQ(RunState.ExitRequested, 0);
+            VisibleWindowTitled("Windows Screen Saver")->close();
+            EXPECT_EQ(forms::Instance<passcheck>(), nullptr) << "a close of the prompt closes it";
+            EXPECT_EQ(RunState.PromptOpen, 0);
+            RunTick(form);
+            RunTick(form);
+            EXPECT_EQ(forms::Instance<saver>(), &form) << "the run goes on";
+            EXPECT_EQ(RunState.SaverRunning, -1);
+        } else {
+            EXPECT_EQ(RunState.ExitRequested, 1);
+            RunTick(form);
+            EXPECT_EQ(RunState.SaverRunning, 0) << "the next tick ends the run";
+            EXPECT_EQ(forms::Instance<saver>(), nullptr);
+            EXPECT_EQ(user32::CursorCounter(), 0);
+            EXPECT_FALSE(user32::ScreenSaverRunning());
+        }
+        forms::UnloadAllForTesting();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ResetRunState();
+        user32::ResetForTesting();
+    }
 }
 
 } // namespace

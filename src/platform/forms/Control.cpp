@@ -37,18 +37,19 @@ class ControlEvents : public QObject {
                                    mouse->position().x(), mouse->position().y());
             return false;
         }
+        // Every mouse button clicks (the wheel is no button here): pressed and released over
+        // the control.
         case QEvent::MouseButtonPress:
-            if (!m_clickFromSignal && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-                m_pressed = true;
+            if (!m_clickFromSignal)
+                m_pressed |= static_cast<QMouseEvent*>(event)->button();
             return false;
         case QEvent::MouseButtonRelease: {
             auto* mouse = static_cast<QMouseEvent*>(event);
-            if (m_clickFromSignal || mouse->button() != Qt::LeftButton)
+            if (m_clickFromSignal)
                 return false;
-            const bool inside =
-                detail::WidgetOf(m_control)->rect().contains(mouse->position().toPoint());
-            const bool click = m_pressed && inside;
-            m_pressed = false;
+            const bool inside = detail::WidgetOf(m_control)->rect().contains(mouse->position().toPoint());
+            const bool click = (m_pressed & mouse->button()) && inside;
+            m_pressed &= ~mouse->button();
             if (click)
                 m_control.RunClick();
             return false;
@@ -68,7 +69,7 @@ class ControlEvents : public QObject {
     Control& m_control;
     FormWindow& m_window;
     bool m_clickFromSignal;
-    bool m_pressed = false;
+    Qt::MouseButtons m_pressed;
 };
 
 } // namespace

@@ -5,6 +5,29 @@
 
 namespace forms {
 
+namespace {
+
+// Ctrl with a key: the control character of a letter (1 to 26) or of [ \ ] (27, 28, 29);
+// nothing for any other key, digits included. Some platforms give the control character as
+// the key's text, others the key's own character or no text at all.
+int ControlCharacterOf(int key, char16_t text) {
+    if ((text >= u'a' && text <= u'z') || (text >= u'A' && text <= u'Z'))
+        return text & 0x1F;
+    if (text >= 1 && text <= 29)
+        return text;
+    if (text == u'[' || text == u'\\' || text == u']')
+        return text & 0x1F;
+    if (text == 0) {
+        if (key >= Qt::Key_A && key <= Qt::Key_Z)
+            return key - Qt::Key_A + 1;
+        if (key == Qt::Key_BracketLeft || key == Qt::Key_Backslash || key == Qt::Key_BracketRight)
+            return key & 0x1F;
+    }
+    return -1;
+}
+
+} // namespace
+
 int KeyAsciiOf(const QKeyEvent& event) {
     const Qt::KeyboardModifiers modifiers = event.modifiers();
     if (modifiers & (Qt::AltModifier | Qt::MetaModifier))
@@ -12,17 +35,11 @@ int KeyAsciiOf(const QKeyEvent& event) {
     if (event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab)
         return -1;
     const QString text = event.text();
+    if (modifiers & Qt::ControlModifier)
+        return ControlCharacterOf(event.key(), text.size() == 1 ? text.at(0).unicode() : 0);
     if (text.size() != 1)
         return -1;
     const char16_t c = text.at(0).unicode();
-    // Ctrl+letter: some platforms give the control character, others the letter itself.
-    if (modifiers & Qt::ControlModifier) {
-        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))
-            return c & 0x1F;
-        if (c >= 1 && c <= 26)
-            return c;
-        return -1;
-    }
     if (c == 13 || c == 27 || c == 8)
         return c;
     if (c < 32 || c == 127)

@@ -1,18 +1,27 @@
 // user32: the cursor display counter, the screen-saver system parameters (keyboard and
-// pointer grabs, the X server's own saver) and the search for another program's window.
+// pointer grabs, the X server's own saver), the search for another program's window and the
+// single-instance claim of a window title.
 #include "platform/win32/user32.h"
 
 #include "platform/runtime/CodePage.h"
+#include "platform/win32/Logging.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
 #include <qguiapplication_platform.h>
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include <xcb/xcb.h>
 // Xlib last: its macros (None, Bool, Status, KeyPress, True, False...) would break Qt's headers.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -22,24 +31,70 @@ namespace {
 
 // Offscreen window handles start here, well away from 0.
 constexpr HWND FirstOffscreenWindow = 0x00600000;
+// How often the grabs are asked for while the running flag is on: at the frame tick's pace
+// while one is missing, and now and then once both are held, to take back a grab the toolkit
+// let go of.
+constexpr int GrabRetryIntervalMs = 67;
+constexpr int GrabRenewIntervalMs = 1000;
+// The selection whose owner marks a claimed window title, followed by the title (UTF-8).
+constexpr const char* TitleClaimPrefix = "_GLISK_TITLE_CLAIM ";
 
+// While a run lasts, key, button and motion events that another client made with XSendEvent
+// are dropped before the toolkit sees them. The server marks such events (the high bit of the
+// response type); input from the devices, XTEST's included, carries no mark.
+class SentInputFilter : public QAbstractNativeEventFilter {
+  public:
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x80) == 0)
+            return false;
+        switch (event->response_type & 0x7F) {
+        case XCB_KEY_PRESS:
+        case XCB_KEY_RELEASE:
+        case XCB_BUTTON_PRESS:
+        case XCB_BUTTON_RELEASE:
+        case XCB_MOTION_NOTIFY:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+// All of user32's process state, in one record. It is made on first use and never destroyed,
+// so none of it runs at process exit after the application has gone; ResetForTesting puts
+// every field back to its start. The Qt objects in it belong to the application they were
+// made under and are tracked, not owned.
 struct User32State {
+    // Cursor.
     int cursorCounter = 0;
     bool cursorOverridden = false;
+    // The running flag and what it holds on X11.
     bool screenSaverRunning = false;
     bool keyboardGrabbed = false;
     bool pointerGrabbed = false;
+    bool keyboardRefusalLogged = false;
+    bool pointerRefusalLogged = false;
+    QPointer<QTimer> grabKeeper;
+    SentInputFilter sentInputFilter;
+    QPointer<QCoreApplication> filterInstalledOn;
     // The X server's saver timeout before it was turned off (-1: none kept, the default).
     int savedScreenSaverTimeout = -1;
     bool screenSaverActive = true;
+    // The single-instance claim on X11: a selection owned by a window of this process, on the
+    // connection it was made on.
+    Display* claimDisplay = nullptr;
+    unsigned long claimWindow = 0;
     // The offscreen table, in the order the windows were made.
     std::vector<std::pair<HWND, std::string>> offscreenWindows;
     HWND nextOffscreenWindow = FirstOffscreenWindow;
 };
 
 User32State& State() {
-    static User32State state;
-    return state;
+    static User32State* state = new User32State();
+    return *state;
 }
 
 QGuiApplication* GuiApplication() {
@@ -72,33 +127,99 @@ void ApplyCursor() {
     }
 }
 
+const char* GrabStatusName(int status) {
+    switch (status) {
+    case AlreadyGrabbed:
+        return "held by another client";
+    case GrabInvalidTime:
+        return "invalid time";
+    case GrabNotViewable:
+        return "window not viewable";
+    case GrabFrozen:
+        return "frozen by another grab";
+    default:
+        return "refused";
+    }
+}
+
+// Records the outcome of one grab request; a refusal is logged once until the grab is held.
+void NoteGrab(const char* what, int status, bool& held, bool& refusalLogged) {
+    held = status == GrabSuccess;
+    if (held) {
+        refusalLogged = false;
+    } else if (!refusalLogged) {
+        qCWarning(lcWin32, "%s grab refused (%s); trying again at every tick", what,
+                  GrabStatusName(status));
+        refusalLogged = true;
+    }
+}
+
 // Grabs on the root with owner_events True: the program's own windows get their input as
 // usual, no other client gets any. Asking again while a grab is held only renews it, which
-// lets a window mapped since then take keys.
+// takes back a grab the toolkit let go of (a popup menu releases the grabs when it closes).
 void TakeGrabs() {
     User32State& state = State();
     Display* display = XDisplay();
     if (display == nullptr)
         return;
     const Window root = DefaultRootWindow(display);
-    state.keyboardGrabbed = XGrabKeyboard(display, root, True, GrabModeAsync, GrabModeAsync,
-                                          CurrentTime) == GrabSuccess;
-    state.pointerGrabbed =
-        XGrabPointer(display, root, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                     GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+    NoteGrab("keyboard",
+             XGrabKeyboard(display, root, True, GrabModeAsync, GrabModeAsync, CurrentTime),
+             state.keyboardGrabbed, state.keyboardRefusalLogged);
+    NoteGrab("pointer",
+             XGrabPointer(display, root, True,
+                          ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                          GrabModeAsync, None, None, CurrentTime),
+             state.pointerGrabbed, state.pointerRefusalLogged);
     XFlush(display);
+    if (!state.grabKeeper.isNull())
+        state.grabKeeper->setInterval(state.keyboardGrabbed && state.pointerGrabbed
+                                          ? GrabRenewIntervalMs
+                                          : GrabRetryIntervalMs);
 }
 
-void ReleaseGrabs() {
+// While the flag is on and the program runs on X11: a refused grab is asked for again at
+// every tick until both are held, and input that other clients send is dropped. The focus
+// moving between the program's windows (a popup closing) is a cue to renew them at once.
+void StartHolding() {
     User32State& state = State();
+    if (XDisplay() == nullptr)
+        return;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (state.grabKeeper.isNull()) {
+        auto* keeper = new QTimer(application);
+        keeper->setInterval(GrabRetryIntervalMs);
+        keeper->callOnTimeout([] { TakeGrabs(); });
+        QObject::connect(GuiApplication(), &QGuiApplication::focusWindowChanged, keeper,
+                         [] { TakeGrabs(); });
+        keeper->start();
+        state.grabKeeper = keeper;
+    }
+    TakeGrabs();
+    if (state.filterInstalledOn.isNull()) {
+        application->installNativeEventFilter(&state.sentInputFilter);
+        state.filterInstalledOn = application;
+    }
+}
+
+void StopHolding() {
+    User32State& state = State();
+    delete state.grabKeeper.data();
+    state.grabKeeper = nullptr;
+    if (!state.filterInstalledOn.isNull())
+        state.filterInstalledOn->removeNativeEventFilter(&state.sentInputFilter);
+    state.filterInstalledOn = nullptr;
     Display* display = XDisplay();
+    // Done once the server has it: another client may ask for the grabs right after.
     if (display != nullptr && (state.keyboardGrabbed || state.pointerGrabbed)) {
         XUngrabKeyboard(display, CurrentTime);
         XUngrabPointer(display, CurrentTime);
-        XFlush(display);
+        XSync(display, False);
     }
     state.keyboardGrabbed = false;
     state.pointerGrabbed = false;
+    state.keyboardRefusalLogged = false;
+    state.pointerRefusalLogged = false;
 }
 
 void SetServerScreenSaver(bool active) {
@@ -285,6 +406,48 @@ HWND FindOnX11(Display* display, const std::string& utf8Title) {
     return 0;
 }
 
+// Looks for a window titled utf8Title and for another claim of it, and claims it when there
+// is neither, under a server grab: no other client can map a window or take the claim in
+// between, so of two starts at the same moment exactly one gets it.
+bool ClaimOnX11(Display* display, const std::string& utf8Title) {
+    User32State& state = State();
+    const std::string selectionName = TitleClaimPrefix + utf8Title;
+    const Atom selection = XInternAtom(display, selectionName.c_str(), False);
+    if (state.claimDisplay != display) {
+        state.claimDisplay = display;
+        state.claimWindow = 0;
+    }
+    XGrabServer(display);
+    const Window owner = XGetSelectionOwner(display, selection);
+    const bool ours = owner != None && owner == state.claimWindow;
+    bool claimed = false;
+    if ((owner == None || ours) && FindOnX11(display, utf8Title) == 0) {
+        if (state.claimWindow == 0) {
+            XSetWindowAttributes attributes{};
+            attributes.override_redirect = True;
+            state.claimWindow =
+                XCreateWindow(display, DefaultRootWindow(display), -1, -1, 1, 1, 0, 0, InputOnly,
+                              CopyFromParent, CWOverrideRedirect, &attributes);
+        }
+        XSetSelectionOwner(display, selection, state.claimWindow, CurrentTime);
+        claimed = XGetSelectionOwner(display, selection) == state.claimWindow;
+    }
+    XUngrabServer(display);
+    XSync(display, False);
+    return claimed;
+}
+
+void ReleaseClaim() {
+    User32State& state = State();
+    if (state.claimWindow != 0 && state.claimDisplay != nullptr &&
+        state.claimDisplay == XDisplay()) {
+        XDestroyWindow(state.claimDisplay, state.claimWindow);
+        XSync(state.claimDisplay, False);
+    }
+    state.claimDisplay = nullptr;
+    state.claimWindow = 0;
+}
+
 } // namespace
 
 // ShowCursor (user32)
@@ -310,9 +473,9 @@ BOOL SystemParametersInfoA(UINT action, UINT uiParam, void* pvParam, UINT /*winI
         if (pvParam != nullptr)
             *static_cast<BOOL*>(pvParam) = previous ? TRUE : FALSE;
         if (state.screenSaverRunning)
-            TakeGrabs();
+            StartHolding();
         else
-            ReleaseGrabs();
+            StopHolding();
         return TRUE;
     }
     case SPI_SETSCREENSAVEACTIVE:
@@ -349,7 +512,14 @@ void ResetForTesting() {
     state.cursorCounter = 0;
     ApplyCursor();
     state.screenSaverRunning = false;
-    ReleaseGrabs();
+    StopHolding();
+    if (!state.screenSaverActive)
+        SetServerScreenSaver(true);
+    state.savedScreenSaverTimeout = -1;
+    state.screenSaverActive = true;
+    ReleaseClaim();
+    state.offscreenWindows.clear();
+    state.nextOffscreenWindow = FirstOffscreenWindow;
 }
 
 bool ScreenSaverRunning() {
@@ -359,6 +529,19 @@ bool ScreenSaverRunning() {
 void RefreshGrabs() {
     if (State().screenSaverRunning)
         TakeGrabs();
+}
+
+bool GrabsHeld() {
+    const User32State& state = State();
+    return state.keyboardGrabbed && state.pointerGrabbed;
+}
+
+bool ClaimWindowTitle(const std::string& title) {
+    if (Display* display = XDisplay())
+        return ClaimOnX11(display, runtime::Cp1252ToUtf8(title));
+    // Under the offscreen platform no other process shares the table: the search is the
+    // whole test.
+    return FindWindowA(nullptr, title.c_str()) == 0;
 }
 
 HWND CreateOffscreenWindow(const std::string& title) {

@@ -13,7 +13,10 @@ int ShowCursor(BOOL show);
 // SystemParametersInfoA (user32)
 // SPI_SETSCREENSAVERRUNNING: keeps the flag (uiParam non-zero is on) and stores the previous
 // state, TRUE or FALSE, at pvParam when it is not null. While the flag is on the program holds
-// the keyboard and pointer grabs on X11, so no other client gets input.
+// the keyboard and pointer grabs on X11, so no other client gets input: a grab refused at
+// first (another client holds it) is asked for again at every tick until it is held. Key,
+// button and motion events that another client sends to the program's windows are ignored
+// meanwhile.
 // SPI_SETSCREENSAVEACTIVE: turns the X server's own screen saver on (non-zero) or off.
 BOOL SystemParametersInfoA(UINT action, UINT uiParam, void* pvParam, UINT winIni);
 
@@ -29,12 +32,20 @@ namespace user32 {
 
 // The display counter as it stands.
 int CursorCounter();
-// Puts the counter and the running flag back to their start (tests).
+// Puts all of the library's state back to its start: counter, running flag and grabs,
+// the server saver's saved timeout, the title claim and the offscreen table (tests).
 void ResetForTesting();
 // The running flag as it stands.
 bool ScreenSaverRunning();
 // Takes the grabs again when the flag is on (the toolkit calls it when a window maps).
 void RefreshGrabs();
+// Whether both grabs are held as far as the last request knew.
+bool GrabsHeld();
+
+// The single-instance test of a full-screen run, in one step on the X server: true when no
+// top-level window is titled title and no other process has claimed it; the title is then
+// claimed for this process until it ends. Under the offscreen platform, the table search.
+bool ClaimWindowTitle(const std::string& title);
 
 // The offscreen table: a window that stands for another program's, with a title.
 HWND CreateOffscreenWindow(const std::string& title);

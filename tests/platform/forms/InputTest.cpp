@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QWheelEvent>
 #include <vector>
 
 namespace {
@@ -127,6 +128,47 @@ TEST_F(InputTest, KeyPressOnlyForKeysThatGiveACharacter) {
     EXPECT_TRUE(form->formCodes.empty()) << "the text box has its own handler";
 }
 
+// Ctrl with a key as each platform may report it: the control character as the text, the
+// key's own character, or no text at all.
+TEST_F(InputTest, CtrlGivesControlCharactersOfLettersAndBrackets) {
+    const QString none;
+    const struct {
+        const char* name;
+        Qt::Key key;
+        QString text;
+        int expected; // -1: no KeyPress
+    } rows[] = {
+        {"Ctrl+[ as ESC", Qt::Key_BracketLeft, QStringLiteral("\x1b"), 27},
+        {"Ctrl+[ as [", Qt::Key_BracketLeft, QStringLiteral("["), 27},
+        {"Ctrl+[ without text", Qt::Key_BracketLeft, none, 27},
+        {"Ctrl+\\ as FS", Qt::Key_Backslash, QStringLiteral("\x1c"), 28},
+        {"Ctrl+\\ as \\", Qt::Key_Backslash, QStringLiteral("\\"), 28},
+        {"Ctrl+\\ without text", Qt::Key_Backslash, none, 28},
+        {"Ctrl+] as GS", Qt::Key_BracketRight, QStringLiteral("\x1d"), 29},
+        {"Ctrl+] as ]", Qt::Key_BracketRight, QStringLiteral("]"), 29},
+        {"Ctrl+] without text", Qt::Key_BracketRight, none, 29},
+        {"Ctrl+A as SOH", Qt::Key_A, QStringLiteral("\x01"), 1},
+        {"Ctrl+Z without text", Qt::Key_Z, none, 26},
+        {"Ctrl+1", Qt::Key_1, QStringLiteral("1"), -1},
+        {"Ctrl+0 without text", Qt::Key_0, none, -1},
+        {"Ctrl+^ as RS", Qt::Key_AsciiCircum, QStringLiteral("\x1e"), -1},
+        {"Ctrl+;", Qt::Key_Semicolon, QStringLiteral(";"), -1},
+        {"Ctrl+F1", Qt::Key_F1, none, -1},
+        {"Ctrl+space", Qt::Key_Space, QStringLiteral(" "), -1},
+    };
+    for (const auto& row : rows) {
+        form->codes.clear();
+        QTest::sendKeyEvent(QTest::Click, forms::detail::WidgetOf(form->Text1), row.key, row.text,
+                            Qt::ControlModifier);
+        if (row.expected < 0) {
+            EXPECT_TRUE(form->codes.empty()) << row.name << " gave " << form->codes.front();
+        } else {
+            ASSERT_EQ(1u, form->codes.size()) << row.name;
+            EXPECT_EQ(row.expected, form->codes.front()) << row.name;
+        }
+    }
+}
+
 TEST_F(InputTest, HandlerDecidesWhatTheTextBoxTakes) {
     auto* edit = static_cast<QLineEdit*>(forms::detail::WidgetOf(form->Text1));
     QTest::keyClicks(edit, "axbq");
@@ -215,6 +257,38 @@ TEST_F(InputTest, ClicksOnControlsAndOnTheForm) {
     QTest::mouseRelease(forms::detail::WidgetOf(form->Box), Qt::LeftButton, Qt::NoModifier,
                         QPoint(500, 5));
     EXPECT_EQ(1, form->boxClicks);
+}
+
+// Every mouse button clicks, on a control as on the form itself; the wheel does not.
+TEST_F(InputTest, EveryButtonClicksTheWheelDoesNot) {
+    const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton,
+                                       Qt::BackButton};
+    int expected = 0;
+    for (const Qt::MouseButton button : buttons) {
+        ++expected;
+        QTest::mouseClick(forms::detail::WidgetOf(form->Box), button, Qt::NoModifier, QPoint(5, 5));
+        EXPECT_EQ(expected, form->boxClicks) << "button " << button << " on the box";
+        QTest::mouseClick(forms::detail::WidgetOf(*form), button, Qt::NoModifier, QPoint(2, 2));
+        EXPECT_EQ(expected, form->formClicks) << "button " << button << " on the form";
+    }
+    // A button pressed on the box and released outside does not click, whichever it is; two
+    // buttons pressed together click once each.
+    QTest::mousePress(forms::detail::WidgetOf(form->Box), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(forms::detail::WidgetOf(form->Box), Qt::RightButton, Qt::NoModifier, QPoint(500, 5));
+    EXPECT_EQ(expected, form->boxClicks);
+    QTest::mousePress(forms::detail::WidgetOf(form->Box), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mousePress(forms::detail::WidgetOf(form->Box), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(forms::detail::WidgetOf(form->Box), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(forms::detail::WidgetOf(form->Box), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(expected + 2, form->boxClicks);
+
+    for (QWidget* widget : {forms::detail::WidgetOf(form->Box), forms::detail::WidgetOf(*form)}) {
+        QWheelEvent wheel(QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), QPoint(),
+                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &wheel);
+    }
+    EXPECT_EQ(expected + 2, form->boxClicks) << "the wheel";
+    EXPECT_EQ(expected, form->formClicks) << "the wheel";
 }
 
 TEST_F(InputTest, MouseMovesInTheControlsScale) {

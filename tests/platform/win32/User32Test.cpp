@@ -168,4 +168,23 @@ TEST_F(User32Test, FindWindowMatchesTheOffscreenTableByExactTitle) {
     EXPECT_EQ(FindWindowA(nullptr, "Editor"), 0u);
 }
 
+// The reset puts all of the library's state back: counter, flag, the offscreen table and its
+// handles, and the title claim's answer.
+TEST_F(User32Test, ResetForgetsEverything) {
+    const HWND first = user32::CreateOffscreenWindow("vistaro running");
+    user32::CreateOffscreenWindow("Editor");
+    ShowCursor(FALSE);
+    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 1, nullptr, 0);
+    SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, 0, nullptr, 0);
+    EXPECT_FALSE(user32::ClaimWindowTitle("vistaro running")) << "a window has the title";
+
+    user32::ResetForTesting();
+    EXPECT_EQ(user32::CursorCounter(), 0);
+    EXPECT_FALSE(user32::ScreenSaverRunning());
+    EXPECT_EQ(FindWindowA(nullptr, "vistaro running"), 0u);
+    EXPECT_EQ(FindWindowA(nullptr, "Editor"), 0u);
+    EXPECT_TRUE(user32::ClaimWindowTitle("vistaro running"));
+    EXPECT_EQ(user32::CreateOffscreenWindow("again"), first) << "handles start over";
+}
+
 } // namespace

@@ -2,7 +2,10 @@
 // windows and grabs seen from a second connection.
 #include "platform/win32/user32.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QWindow>
 #include <qguiapplication_platform.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <poll.h>
 #include <random>
@@ -20,9 +24,23 @@
 #include <unistd.h>
 #include <vector>
 
+// Counts the input events a window gets (before Xlib, whose KeyPress macro would clash).
+namespace {
+struct InputCounter : QObject {
+    int keys = 0, buttons = 0, moves = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        keys += event->type() == QEvent::KeyPress ? 1 : 0;
+        buttons += event->type() == QEvent::MouseButtonPress ? 1 : 0;
+        moves += event->type() == QEvent::MouseMove ? 1 : 0;
+        return false;
+    }
+};
+} // namespace
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -257,6 +275,216 @@ TEST_F(User32X11Test, RunningFlagHoldsTheGrabsAwayFromOtherClients) {
     user32::RefreshGrabs();
     SyncProgram();
     EXPECT_FALSE(otherCanGrab()) << "taken on refresh";
+}
+
+// The layer's warnings while a test runs, with its logging category switched on.
+class CapturedWarnings {
+  public:
+    CapturedWarnings() {
+        s_lines.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("glisk.win32=true"));
+        m_previous = qInstallMessageHandler(&CapturedWarnings::Handle);
+    }
+    ~CapturedWarnings() {
+        qInstallMessageHandler(m_previous);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    CapturedWarnings(const CapturedWarnings&) = delete;
+    CapturedWarnings& operator=(const CapturedWarnings&) = delete;
+    int Count(const char* text) const {
+        int count = 0;
+        for (const std::string& line : s_lines)
+            count += line.find(text) != std::string::npos ? 1 : 0;
+        return count;
+    }
+
+  private:
+    static void Handle(QtMsgType, const QMessageLogContext& context, const QString& message) {
+        if (context.category != nullptr && std::string(context.category) == "glisk.win32")
+            s_lines.push_back(message.toStdString());
+    }
+    static inline std::vector<std::string> s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// Runs the program's event loop until done() holds or the time is up.
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// A refused grab is asked for again at every tick, and logged once: here another client holds
+// the keyboard and pointer when the flag goes on, then lets go. A grab the program's own
+// connection lets go of (as the toolkit does when a popup menu closes) is taken back too, at
+// the next renewal.
+TEST_F(User32X11Test, RefusedGrabsAreTakenAtTheNextTicks) {
+    CapturedWarnings warnings;
+    ASSERT_EQ(XGrabKeyboard(s_other, Root(), False, GrabModeAsync, GrabModeAsync, CurrentTime),
+              GrabSuccess);
+    ASSERT_EQ(XGrabPointer(s_other, Root(), False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
+                           None, None, CurrentTime),
+              GrabSuccess);
+    XSync(s_other, False);
+    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 1, nullptr, 0);
+    EXPECT_FALSE(user32::GrabsHeld());
+    // Several ticks go by while the other client holds on.
+    const auto start = std::chrono::steady_clock::now();
+    PumpUntil(
+        [&] { return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(300); },
+        std::chrono::seconds(5));
+    EXPECT_FALSE(user32::GrabsHeld());
+    EXPECT_EQ(warnings.Count("keyboard grab refused"), 1) << "logged once, not at every tick";
+    EXPECT_EQ(warnings.Count("pointer grab refused"), 1);
+
+    XUngrabKeyboard(s_other, CurrentTime);
+    XUngrabPointer(s_other, CurrentTime);
+    XSync(s_other, False);
+    EXPECT_TRUE(PumpUntil([] { return user32::GrabsHeld(); }, std::chrono::seconds(5)))
+        << "taken at a tick after the other client let go";
+    EXPECT_NE(XGrabKeyboard(s_other, Root(), False, GrabModeAsync, GrabModeAsync, CurrentTime),
+              GrabSuccess);
+
+    Display* own = s_application->nativeInterface<QNativeInterface::QX11Application>()->display();
+    XUngrabKeyboard(own, CurrentTime);
+    XUngrabPointer(own, CurrentTime);
+    XSync(own, False);
+    auto otherKeptOut = [] {
+        const int keyboard =
+            XGrabKeyboard(s_other, Root(), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+        if (keyboard == GrabSuccess)
+            XUngrabKeyboard(s_other, CurrentTime);
+        XSync(s_other, False);
+        return keyboard == AlreadyGrabbed;
+    };
+    EXPECT_TRUE(PumpUntil(otherKeptOut, std::chrono::seconds(5))) << "taken back by a renewal";
+
+    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 0, nullptr, 0);
+    SyncProgram();
+    EXPECT_EQ(XGrabKeyboard(s_other, Root(), False, GrabModeAsync, GrabModeAsync, CurrentTime),
+              GrabSuccess)
+        << "no tick takes them once the flag is off";
+    XUngrabKeyboard(s_other, CurrentTime);
+    XSync(s_other, False);
+}
+
+// Sends the window a _NET_WM_PING from the other connection and runs the program's loop until
+// the answer comes: by then the program has handled every event the window got before.
+bool PingThrough(Display* other, Window window) {
+    const Window root = DefaultRootWindow(other);
+    XSelectInput(other, root, StructureNotifyMask | SubstructureNotifyMask);
+    const Atom protocols = XInternAtom(other, "WM_PROTOCOLS", False);
+    const Atom ping = XInternAtom(other, "_NET_WM_PING", False);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(ping);
+    event.xclient.data.l[1] = 4242;
+    event.xclient.data.l[2] = static_cast<long>(window);
+    XSendEvent(other, window, False, NoEventMask, &event);
+    XSync(other, False);
+    const bool answered = PumpUntil(
+        [&] {
+            XEvent reply;
+            while (XCheckTypedWindowEvent(other, root, ClientMessage, &reply))
+                if (reply.xclient.message_type == protocols &&
+                    static_cast<Atom>(reply.xclient.data.l[0]) == ping)
+                    return true;
+            return false;
+        },
+        std::chrono::seconds(5));
+    XSelectInput(other, root, NoEventMask);
+    QCoreApplication::processEvents(); // what was read with the ping is delivered
+    return answered;
+}
+
+// While the flag is on, key, button and motion events another client sends never reach the
+// program's windows; with the flag off they do.
+TEST_F(User32X11Test, InputSentByOtherClientsIsIgnoredWhileRunning) {
+    QWindow window;
+    window.setGeometry(10, 10, 100, 100);
+    window.show();
+    ASSERT_TRUE(PumpUntil([&] { return window.isExposed(); }, std::chrono::seconds(5)));
+    InputCounter counter;
+    window.installEventFilter(&counter);
+    const Window target = static_cast<Window>(window.winId());
+    auto sendInput = [&] {
+        for (const int type : {KeyPress, ButtonPress, MotionNotify}) {
+            XEvent event{};
+            event.type = type;
+            event.xany.window = target;
+            event.xkey.root = Root();
+            event.xkey.time = CurrentTime;
+            event.xkey.x = event.xkey.y = 5 + counter.moves;
+            event.xkey.same_screen = True;
+            if (type == KeyPress)
+                event.xkey.keycode = XKeysymToKeycode(s_other, XK_a);
+            else if (type == ButtonPress)
+                event.xbutton.button = 1;
+            XSendEvent(s_other, target, False, NoEventMask, &event);
+        }
+        XSync(s_other, False);
+    };
+
+    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 1, nullptr, 0);
+    sendInput();
+    ASSERT_TRUE(PingThrough(s_other, target));
+    EXPECT_EQ(counter.keys, 0);
+    EXPECT_EQ(counter.buttons, 0);
+    EXPECT_EQ(counter.moves, 0);
+
+    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 0, nullptr, 0);
+    sendInput();
+    ASSERT_TRUE(PingThrough(s_other, target));
+    EXPECT_TRUE(PumpUntil([&] { return counter.keys == 1 && counter.buttons == 1; },
+                          std::chrono::seconds(5)))
+        << "with the flag off they come through (keys " << counter.keys << ", buttons "
+        << counter.buttons << ")";
+    window.removeEventFilter(&counter);
+}
+
+// The single-instance claim: taken in one step when no window has the title and no other
+// process claims it, kept for the process (asking again gives the same answer), seen by
+// other clients as the owner of a selection, and let go by the reset.
+TEST_F(User32X11Test, ClaimsATitleOnceForTheDisplay) {
+    auto owner = [](const char* title) {
+        const std::string name = std::string("_GLISK_TITLE_CLAIM ") + title;
+        return XGetSelectionOwner(s_other, XInternAtom(s_other, name.c_str(), False));
+    };
+    EXPECT_TRUE(user32::ClaimWindowTitle("vistaro running"));
+    EXPECT_NE(owner("vistaro running"), static_cast<Window>(None));
+    EXPECT_TRUE(user32::ClaimWindowTitle("vistaro running")) << "this process's own claim";
+
+    // Another process's claim, and another program's window, each block the claim.
+    const Window stand = MakeWindow(Root(), nullptr);
+    const std::string otherClaim = "_GLISK_TITLE_CLAIM claimed elsewhere";
+    XSetSelectionOwner(s_other, XInternAtom(s_other, otherClaim.c_str(), False), stand,
+                       CurrentTime);
+    const Window titled = MakeWindow(Root(), "shown elsewhere");
+    XSync(s_other, False);
+    EXPECT_FALSE(user32::ClaimWindowTitle("claimed elsewhere"));
+    EXPECT_FALSE(user32::ClaimWindowTitle("shown elsewhere"));
+    EXPECT_EQ(owner("shown elsewhere"), static_cast<Window>(None)) << "nothing claimed";
+    // A window with the title blocks even this process's own claim.
+    const Window twin = MakeWindow(Root(), "vistaro running");
+    XSync(s_other, False);
+    EXPECT_FALSE(user32::ClaimWindowTitle("vistaro running"));
+    XDestroyWindow(s_other, twin);
+    XSync(s_other, False);
+
+    user32::ResetForTesting();
+    EXPECT_EQ(owner("vistaro running"), static_cast<Window>(None)) << "the reset lets it go";
+    XDestroyWindow(s_other, stand);
+    XDestroyWindow(s_other, titled);
+    XSync(s_other, False);
+    EXPECT_TRUE(user32::ClaimWindowTitle("claimed elsewhere")) << "free once its owner went";
 }
 
 TEST_F(User32X11Test, ScreenSaveActiveTurnsTheServersSaverOffAndBack) {
