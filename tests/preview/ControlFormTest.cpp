@@ -34,7 +34,7 @@ class ControlFormTest : public ::testing::Test {
     void SetUp() override {
         ResetRunState();
         runtime::ResetRandom();
-        user32::ResetWindowsForTesting();
+        user32::ResetForTesting();
         RunState.TwipsPerPixelX = runtime::RoundToInt16Saturated(forms::Screen::TwipsPerPixelX());
         RunState.TwipsPerPixelY = runtime::RoundToInt16Saturated(forms::Screen::TwipsPerPixelY());
         m_host = user32::CreateOffscreenWindow("preview host", 152, 112);
@@ -42,7 +42,7 @@ class ControlFormTest : public ::testing::Test {
     void TearDown() override {
         forms::UnloadAllForTesting();
         user32::DestroyOffscreenWindow(m_host);
-        user32::ResetWindowsForTesting();
+        user32::ResetForTesting();
         QCoreApplication::processEvents();
         for (QWidget* widget : QApplication::topLevelWidgets())
             ADD_FAILURE() << "top-level window left: " << widget->metaObject()->className();

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -67,6 +68,9 @@ class SentInputFilter : public QAbstractNativeEventFilter {
 // so none of it runs at process exit after the application has gone; ResetForTesting puts
 // every field back to its start. The Qt objects in it belong to the application they were
 // made under and are tracked, not owned.
+class WindowWatch;
+void ForgetWindowCalls();
+
 struct User32State {
     // Cursor.
     int cursorCounter = 0;
@@ -90,6 +94,13 @@ struct User32State {
     // The offscreen table, in the order the windows were made.
     std::vector<std::pair<HWND, std::string>> offscreenWindows;
     HWND nextOffscreenWindow = FirstOffscreenWindow;
+    // The preview's window calls. Offscreen: inner sizes of the table's windows, and the
+    // parents SetParent gave. X11: the watch on the toolkit's connection (installed when first
+    // needed, kept for the process; a reset empties it).
+    std::map<HWND, std::pair<int, int>> offscreenSizes;
+    std::map<HWND, HWND> offscreenParents;
+    WindowWatch* watch = nullptr;
+    bool reparentFailureLogged = false;
 };
 
 User32State& State() {
@@ -520,6 +531,7 @@ void ResetForTesting() {
     ReleaseClaim();
     state.offscreenWindows.clear();
     state.nextOffscreenWindow = FirstOffscreenWindow;
+    ForgetWindowCalls();
 }
 
 bool ScreenSaverRunning() {
@@ -614,23 +626,20 @@ class WindowWatch : public QAbstractNativeEventFilter {
     std::set<uint32_t> m_alive;
 };
 
-struct WindowCallState {
-    // Offscreen: inner sizes of the table's windows, and the parents SetParent gave.
-    std::map<HWND, std::pair<int, int>> offscreenSizes;
-    std::map<HWND, HWND> offscreenParents;
-    // X11: the watch on the toolkit's connection (installed when first needed, kept for the
-    // process).
-    WindowWatch* watch = nullptr;
-    bool reparentFailureLogged = false;
-};
-
-WindowCallState& WindowState() {
-    static WindowCallState state;
-    return state;
+// The preview's window calls forgotten, for a reset.
+void ForgetWindowCalls() {
+    User32State& state = State();
+    state.offscreenSizes.clear();
+    state.offscreenParents.clear();
+    state.reparentFailureLogged = false;
+    if (state.watch != nullptr) {
+        state.watch->m_foreignChildren.clear();
+        state.watch->m_alive.clear();
+    }
 }
 
 WindowWatch& Watch() {
-    WindowCallState& state = WindowState();
+    User32State& state = State();
     if (state.watch == nullptr) {
         state.watch = new WindowWatch();
         QCoreApplication::instance()->installNativeEventFilter(state.watch);
@@ -683,7 +692,7 @@ class XCallTrap {
 };
 
 HWND SetParentOnX11(Display* display, HWND child, HWND newParent) {
-    WindowCallState& state = WindowState();
+    User32State& state = State();
     const bool intoForeign = OwnWindow(newParent) == nullptr;
     Window parent = 0;
     bool failed = false;
@@ -725,7 +734,7 @@ HWND SetParentOnX11(Display* display, HWND child, HWND newParent) {
 }
 
 HWND SetParentOffscreen(HWND child, HWND newParent) {
-    WindowCallState& state = WindowState();
+    User32State& state = State();
     QWindow* own = OwnWindow(child);
     if (own == nullptr || (!InOffscreenTable(newParent) && OwnWindow(newParent) == nullptr))
         return 0;
@@ -764,7 +773,7 @@ BOOL GetClientRect(HWND window, RECT* rect) {
         width = QGuiApplication::primaryScreen()->geometry().width();
         height = QGuiApplication::primaryScreen()->geometry().height();
     } else if (InOffscreenTable(window)) {
-        const auto& sizes = WindowState().offscreenSizes;
+        const auto& sizes = State().offscreenSizes;
         if (auto size = sizes.find(window); size != sizes.end())
             std::tie(width, height) = size->second;
     } else {
@@ -831,19 +840,14 @@ namespace user32 {
 
 HWND CreateOffscreenWindow(const std::string& title, int width, int height) {
     const HWND window = CreateOffscreenWindow(title);
-    WindowState().offscreenSizes[window] = {std::max(0, width), std::max(0, height)};
+    State().offscreenSizes[window] = {std::max(0, width), std::max(0, height)};
     return window;
 }
 
 HWND OffscreenParentOf(HWND window) {
-    const auto& parents = WindowState().offscreenParents;
+    const auto& parents = State().offscreenParents;
     const auto given = parents.find(window);
     return given != parents.end() ? given->second : 0;
-}
-
-void ResetWindowsForTesting() {
-    WindowState().offscreenSizes.clear();
-    WindowState().offscreenParents.clear();
 }
 
 } // namespace user32

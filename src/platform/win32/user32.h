@@ -94,8 +94,6 @@ namespace user32 {
 HWND CreateOffscreenWindow(const std::string& title, int width, int height);
 // The parent that SetParent last gave a window under the offscreen platform (0: none given).
 HWND OffscreenParentOf(HWND window);
-// Forgets the parents and sizes of the offscreen table's windows (tests).
-void ResetWindowsForTesting();
 
 } // namespace user32
 
