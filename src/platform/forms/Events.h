@@ -18,6 +18,11 @@ class HandlerScope {
 // none is pending, so an idle wait loop costs no processor time.
 void DoEvents();
 
+// WaitForEvents: runs every pending event; when none is pending it waits for the next one,
+// or for at most maxMilliseconds when that is not negative. It waits inside a handler too:
+// it serves loops that only an event (or the time) can end, which would otherwise spin.
+void WaitForEvents(int maxMilliseconds = -1);
+
 // End: ends the process at once, status 0.
 [[noreturn]] void End();
 

@@ -26,6 +26,10 @@ constexpr HWND FirstOffscreenWindow = 0x00600000;
 struct User32State {
     int cursorCounter = 0;
     bool cursorOverridden = false;
+    // The override cursor, while there is one, is blank (else the busy pointer).
+    bool overrideBlank = false;
+    // The screen's busy pointer (the toolkit's Screen.MousePointer 11).
+    bool busyPointer = false;
     bool screenSaverRunning = false;
     bool keyboardGrabbed = false;
     bool pointerGrabbed = false;
@@ -55,7 +59,10 @@ Display* XDisplay() {
     return x11 != nullptr ? x11->display() : nullptr;
 }
 
-// The pointer is blank exactly while the counter is below 0, on every window of the program.
+// The pointer is blank exactly while the counter is below 0, on every window of the program;
+// else it is the busy pointer while the screen asks for one, else each window's own. The
+// program holds at most one override cursor and changes its shape, so the two settings
+// never undo each other.
 void ApplyCursor() {
     User32State& state = State();
     if (GuiApplication() == nullptr) {
@@ -63,13 +70,19 @@ void ApplyCursor() {
         return;
     }
     const bool hide = state.cursorCounter < 0;
-    if (hide && !state.cursorOverridden) {
-        QGuiApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
-        state.cursorOverridden = true;
-    } else if (!hide && state.cursorOverridden) {
-        QGuiApplication::restoreOverrideCursor();
+    if (!hide && !state.busyPointer) {
+        if (state.cursorOverridden)
+            QGuiApplication::restoreOverrideCursor();
         state.cursorOverridden = false;
+        return;
     }
+    const QCursor cursor(hide ? Qt::BlankCursor : Qt::WaitCursor);
+    if (!state.cursorOverridden)
+        QGuiApplication::setOverrideCursor(cursor);
+    else if (state.overrideBlank != hide)
+        QGuiApplication::changeOverrideCursor(cursor);
+    state.cursorOverridden = true;
+    state.overrideBlank = hide;
 }
 
 // Grabs on the root with owner_events True: the program's own windows get their input as
@@ -347,6 +360,7 @@ int CursorCounter() {
 void ResetForTesting() {
     User32State& state = State();
     state.cursorCounter = 0;
+    state.busyPointer = false;
     ApplyCursor();
     state.screenSaverRunning = false;
     ReleaseGrabs();
@@ -381,6 +395,11 @@ void SetOffscreenWindowTitle(HWND window, const std::string& title) {
         }
     }
     State().offscreenWindows.emplace_back(window, title);
+}
+
+void SetBusyPointer(bool on) {
+    State().busyPointer = on;
+    ApplyCursor();
 }
 
 } // namespace user32

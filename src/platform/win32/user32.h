@@ -36,6 +36,10 @@ bool ScreenSaverRunning();
 // Takes the grabs again when the flag is on (the toolkit calls it when a window maps).
 void RefreshGrabs();
 
+// The busy pointer over every window of the program (on) or each window's own (off); a
+// hidden cursor stays hidden.
+void SetBusyPointer(bool on);
+
 // The offscreen table: a window that stands for another program's, with a title.
 HWND CreateOffscreenWindow(const std::string& title);
 void DestroyOffscreenWindow(HWND window);
