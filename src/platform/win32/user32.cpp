@@ -36,6 +36,8 @@ struct User32State {
     // The X server's saver timeout before it was turned off (-1: none kept, the default).
     int savedScreenSaverTimeout = -1;
     bool screenSaverActive = true;
+    // The flag of the last SPI_SETSCREENSAVEACTIVE, as it was passed.
+    UINT screenSaveActiveFlag = 0;
     // The offscreen table, in the order the windows were made.
     std::vector<std::pair<HWND, std::string>> offscreenWindows;
     HWND nextOffscreenWindow = FirstOffscreenWindow;
@@ -329,6 +331,7 @@ BOOL SystemParametersInfoA(UINT action, UINT uiParam, void* pvParam, UINT /*winI
         return TRUE;
     }
     case SPI_SETSCREENSAVEACTIVE:
+        state.screenSaveActiveFlag = uiParam;
         SetServerScreenSaver(uiParam != 0);
         return TRUE;
     default:
@@ -395,6 +398,10 @@ void SetOffscreenWindowTitle(HWND window, const std::string& title) {
         }
     }
     State().offscreenWindows.emplace_back(window, title);
+}
+
+UINT ScreenSaveActiveFlag() {
+    return State().screenSaveActiveFlag;
 }
 
 void SetBusyPointer(bool on) {

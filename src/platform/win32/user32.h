@@ -36,6 +36,8 @@ bool ScreenSaverRunning();
 // Takes the grabs again when the flag is on (the toolkit calls it when a window maps).
 void RefreshGrabs();
 
+// The flag of the last SPI_SETSCREENSAVEACTIVE call as it was passed (tests).
+UINT ScreenSaveActiveFlag();
 // The busy pointer over every window of the program (on) or each window's own (off); a
 // hidden cursor stays hidden.
 void SetBusyPointer(bool on);
