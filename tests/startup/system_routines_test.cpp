@@ -11,10 +11,14 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QTimer>
 #include <cmath>
 #include <ctime>
 #include <iostream>
+#include <qguiapplication_platform.h>
+
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -154,6 +158,45 @@ TEST_F(PauseTest, TwoSecondsCostWellUnderFivePercentOfACore) {
     std::cout << "Pause(2): " << seconds << " s waited, " << cpu * 1000 << " ms processor time ("
               << 100 * cpu / seconds << "% of a core)\n";
     EXPECT_LT(cpu / seconds, 0.05);
+}
+
+// On a real X server (run under with_xvfb.sh): the server's own saver, seen from another
+// connection, goes off and comes back with the timeout it had; the other settings stay.
+TEST(SaverSwitchX11, TurnsTheServersSaverOffAndBack) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server";
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_NE(x11, nullptr);
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    struct Saver {
+        int timeout = 0, interval = 0, blanking = 0, exposures = 0;
+    };
+    auto read = [other, x11] {
+        XSync(x11->display(), False);
+        Saver saver;
+        XGetScreenSaver(other, &saver.timeout, &saver.interval, &saver.blanking, &saver.exposures);
+        return saver;
+    };
+    XSetScreenSaver(other, 321, 45, PreferBlanking, AllowExposures);
+    XSync(other, False);
+    const Saver before = read();
+    ASSERT_EQ(before.timeout, 321);
+
+    DisableSaver();
+    const Saver off = read();
+    EXPECT_EQ(off.timeout, 0);
+    EXPECT_EQ(off.interval, before.interval);
+    EXPECT_EQ(off.blanking, before.blanking);
+    EXPECT_EQ(off.exposures, before.exposures);
+
+    EnableSaver();
+    const Saver on = read();
+    EXPECT_EQ(on.timeout, 321);
+    EXPECT_EQ(on.interval, before.interval);
+    EXPECT_EQ(on.blanking, before.blanking);
+    EXPECT_EQ(on.exposures, before.exposures);
+    XCloseDisplay(other);
 }
 
 } // namespace
