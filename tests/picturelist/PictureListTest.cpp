@@ -413,4 +413,36 @@ TEST_F(PictureListTest, FileExistsComparesTheFoundNameInUpperCase) {
             << '"' << row.folder << "\" + \"" << row.name << '"';
 }
 
+// The sample files (which also seed the fuzzer) read whole; each malformed one gives the
+// corrupt-file box.
+TEST_F(PictureListTest, SampleAndMalformedFiles) {
+    const fs::path inputs = fs::path(GLISK_SOURCE_DIR) / "tests/picturelist/inputs";
+    int files = 0;
+    for (const bool malformed : {false, true}) {
+        for (const auto& entry :
+             fs::directory_iterator(malformed ? inputs / "malformed" : inputs)) {
+            if (!entry.is_regular_file())
+                continue;
+            ++files;
+            const std::string name = entry.path().filename().string();
+            SCOPED_TRACE(name);
+            fs::copy_file(entry.path(), m_prefix.DriveC() / "Lists" / "input.vto",
+                          fs::copy_options::overwrite_existing);
+            forms::App::SetCommand("C:\\Lists\\input.vto");
+            ResetPictureList();
+            const int32_t result = Load();
+            if (malformed) {
+                EXPECT_NE(result, 0);
+                EXPECT_EQ(BoxText().rfind(Corrupt, 0), 0u) << BoxText();
+                EXPECT_TRUE(PictureCount.IsEmpty());
+            } else {
+                EXPECT_EQ(result, 0) << BoxText();
+                EXPECT_EQ(PictureCount, PictureListCount);
+            }
+            EXPECT_TRUE(ListFileClosed());
+        }
+    }
+    EXPECT_GT(files, 4);
+}
+
 } // namespace
