@@ -6,25 +6,27 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
-class Bitmap : public gdi::Surface {
+// Pixels of its own under a memory DC.
+class Bitmap {
   public:
-    Bitmap(int w, int h) : pixels(static_cast<size_t>(w) * h) {
-        width = w;
-        height = h;
-        stride = w;
-        bits = pixels.data();
+    Bitmap(int w, int h)
+        : pixels(static_cast<size_t>(w) * h),
+          surface(std::make_shared<gdi::Surface>(pixels.data(), w, h, w)) {
         for (size_t i = 0; i < pixels.size(); ++i)
             pixels[i] = static_cast<uint32_t>(i * 2654435761u);
-        dc = gdi::RegisterSurface(this);
+        context.Select(surface);
+        dc = context.Handle();
     }
-    ~Bitmap() override { gdi::UnregisterSurface(dc); }
     std::vector<uint32_t> pixels;
+    std::shared_ptr<gdi::Surface> surface;
+    gdi::DeviceContext context;
     HDC dc = 0;
 };
 
@@ -48,7 +50,7 @@ void Memcpy(benchmark::State& state, int width, int height) {
     Bitmap from(width, height);
     Bitmap to(width, height);
     for (auto _ : state) {
-        std::memcpy(to.bits, from.bits, from.pixels.size() * sizeof(uint32_t));
+        std::memcpy(to.pixels.data(), from.pixels.data(), from.pixels.size() * sizeof(uint32_t));
         benchmark::ClobberMemory();
     }
     SetBytes(state, width, height);

@@ -70,7 +70,7 @@ saver::saver() {
         sheet.box.SetScaleModePixel(true);
         sheet.box.SetAutoRedraw(true);
         sheet.box.SetAutoSize(true);
-        sheet.box.LoadPicture(QString::fromLatin1(sheet.picture));
+        sheet.box.LoadPicture(sheet.picture);
     }
 
     gamescreen.SetVisible(false);

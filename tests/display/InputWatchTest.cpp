@@ -1,5 +1,6 @@
 // The input watch: clicks and character keys at once, mouse movement in bursts.
 #include "SaverFixture.h"
+#include "platform/forms/detail/Access.h"
 
 #include <QTest>
 #include <functional>
@@ -70,8 +71,8 @@ TEST_F(InputWatch, MouseMovesCountInOneSecondWindows) {
 TEST_F(InputWatch, ClicksAndCharacterKeysCountOtherKeysDoNot) {
     saver& form = LoadSaver();
     forms::Show<saver>();
-    QWidget* screen = form.gamescreen.Widget();
-    QWidget* border = form.Widget();
+    QWidget* screen = forms::detail::WidgetOf(form.gamescreen);
+    QWidget* border = forms::detail::WidgetOf(form);
     struct Row {
         const char* name;
         std::function<void()> input;

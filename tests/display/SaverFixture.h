@@ -36,15 +36,14 @@ struct Pixels {
 inline Pixels Snapshot(forms::PictureBox& box) {
     Pixels result;
     const gdi::Surface* surface = gdi::SurfaceOf(box.hDC());
-    if (!surface || !surface->bits)
+    if (!surface || !surface->HasPixels())
         return result;
-    result.width = surface->width;
-    result.height = surface->height;
+    result.width = surface->Width();
+    result.height = surface->Height();
     result.values.reserve(static_cast<size_t>(result.width) * result.height);
-    for (int y = 0; y < surface->height; ++y)
-        for (int x = 0; x < surface->width; ++x)
-            result.values.push_back(surface->bits[static_cast<size_t>(y) * surface->stride + x] &
-                                    0xFFFFFFu);
+    for (int y = 0; y < surface->Height(); ++y)
+        for (int x = 0; x < surface->Width(); ++x)
+            result.values.push_back(surface->Row(y)[x] & 0xFFFFFFu);
     return result;
 }
 
@@ -79,7 +78,8 @@ class SaverFixture : public ::testing::Test {
 
     void TearDown() override {
         forms::CloseMessageBoxes();
-        forms::UnloadAllForTesting();
+        forms::ResetForTesting();
+        gdi::ResetForTesting();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "a top-level window is left";
         runtime::SetClockForTesting({});

@@ -1,9 +1,11 @@
 // The frame tick: erase, move, end, draw, spawn, present, input check, end of run.
 #include "SaverFixture.h"
 #include "password/passcheck.h"
+#include "platform/forms/detail/Access.h"
 #include "startup/SystemHelpers.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QMetaObject>
 
 namespace {
@@ -147,7 +149,8 @@ TEST_F(FrameTick, EndOfRunComposesNothingAndUnloads) {
                 EXPECT_EQ(ActorState[i], 0) << "slot " << i << " spawned";
             }
         }
-        EXPECT_TRUE(form.buffer.Image().isNull() || Snapshot(form.buffer) == before);
+        EXPECT_TRUE(forms::detail::KeptImageOf(form.buffer).isNull() ||
+                    Snapshot(form.buffer) == before);
 
         form.Timer1_Timer();
         EXPECT_EQ(user32::CursorCounter(), 0) << "the second tick went past the guard";

@@ -5,6 +5,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Screen.h"
+#include "platform/forms/detail/Access.h"
 #include "platform/win32/user32.h"
 #include "startup/RunState.h"
 #include "startup/Settings.h"
@@ -72,7 +73,7 @@ passcheck* OpenPrompt() {
 
 void CloseEverything() {
     forms::CloseMessageBoxes();
-    forms::UnloadAllForTesting();
+    forms::ResetForTesting();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "a top-level window is left";
 }
@@ -92,7 +93,9 @@ class Passcheck : public ::testing::Test {
         ASSERT_NE(m_prompt, nullptr);
     }
     void TearDown() override { CloseEverything(); }
-    void ClickOk() { QTest::mouseClick(m_prompt->Command1.Widget(), Qt::LeftButton); }
+    void ClickOk() {
+        QTest::mouseClick(forms::detail::WidgetOf(m_prompt->Command1), Qt::LeftButton);
+    }
 
     TempPrefix m_prefix;
     passcheck* m_prompt = nullptr;
@@ -147,18 +150,21 @@ TEST(PasscheckWaysOut, EachSetsItsFlags) {
     const Row rows[] = {
         {"right password by Ok",
          [](passcheck& p) {
-             QTest::keyClicks(p.Text1.Widget(), "sEcReT");
-             QTest::mouseClick(p.Command1.Widget(), Qt::LeftButton);
+             QTest::keyClicks(forms::detail::WidgetOf(p.Text1), "sEcReT");
+             QTest::mouseClick(forms::detail::WidgetOf(p.Command1), Qt::LeftButton);
          },
          1, 1, 30, 5.0f},
         {"right password by Enter",
          [](passcheck& p) {
-             QTest::keyClicks(p.Text1.Widget(), "SECRET");
-             QTest::keyClick(p.Text1.Widget(), Qt::Key_Return);
+             QTest::keyClicks(forms::detail::WidgetOf(p.Text1), "SECRET");
+             QTest::keyClick(forms::detail::WidgetOf(p.Text1), Qt::Key_Return);
          },
          1, 1, 30, 5.0f},
-        {"Cancel", [](passcheck& p) { QTest::mouseClick(p.Command2.Widget(), Qt::LeftButton); }, 1,
-         0, 0, 0.0f},
+        {"Cancel",
+         [](passcheck& p) {
+             QTest::mouseClick(forms::detail::WidgetOf(p.Command2), Qt::LeftButton);
+         },
+         1, 0, 0, 0.0f},
         {"time-out",
          [](passcheck& p) {
              forms::HandlerScope scope;
@@ -208,7 +214,8 @@ TEST_F(Passcheck, MatchesIgnoringCaseOnly) {
         ASSERT_EQ(forms::Instance<passcheck>(), m_prompt);
         EXPECT_EQ(m_prompt->Text1.Text(), "");
         EXPECT_EQ(RunState.PromptOpen, 1);
-        EXPECT_EQ(m_prompt->Widget()->focusWidget(), m_prompt->Text1.Widget());
+        EXPECT_EQ(forms::detail::WidgetOf(*m_prompt)->focusWidget(),
+                  forms::detail::WidgetOf(m_prompt->Text1));
     }
 }
 
@@ -226,8 +233,8 @@ TEST_F(Passcheck, EnterActsAsOk) {
         EXPECT_EQ(key, row.expectKey);
         EXPECT_EQ(forms::Instance<passcheck>(), m_prompt);
     }
-    QTest::keyClicks(m_prompt->Text1.Widget(), "Secret");
-    QTest::keyClick(m_prompt->Text1.Widget(), Qt::Key_Escape);
+    QTest::keyClicks(forms::detail::WidgetOf(m_prompt->Text1), "Secret");
+    QTest::keyClick(forms::detail::WidgetOf(m_prompt->Text1), Qt::Key_Escape);
     EXPECT_EQ(m_prompt->Text1.Text(), "Secret");
     ASSERT_EQ(forms::Instance<passcheck>(), m_prompt);
     int16_t key = 13;

@@ -1,29 +1,20 @@
 #include "platform/forms/App.h"
 
+#include "platform/forms/detail/FormsState.h"
+
 namespace forms::App {
 
-namespace {
-std::string& TitleText() {
-    static std::string title;
-    return title;
-}
-std::string& CommandText() {
-    static std::string command;
-    return command;
-}
-} // namespace
-
 void SetTitle(const std::string& title) {
-    TitleText() = title;
+    detail::State().appTitle = title;
 }
 const std::string& Title() {
-    return TitleText();
+    return detail::State().appTitle;
 }
 void SetCommand(const std::string& command) {
-    CommandText() = command;
+    detail::State().appCommand = command;
 }
 const std::string& Command() {
-    return CommandText();
+    return detail::State().appCommand;
 }
 
 } // namespace forms::App

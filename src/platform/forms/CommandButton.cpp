@@ -2,6 +2,7 @@
 
 #include "platform/forms/Form.h"
 #include "platform/forms/FormWindow.h"
+#include "platform/forms/detail/Access.h"
 #include "platform/runtime/CodePage.h"
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -51,10 +52,10 @@ std::string CommandButton::Caption() const {
 }
 
 void CommandButton::SetDefault(bool on) {
-    m_form.Window()->SetDefaultButton(this, on);
+    detail::WindowOf(m_form).SetDefaultButton(this, on);
 }
 void CommandButton::SetCancel(bool on) {
-    m_form.Window()->SetCancelButton(this, on);
+    detail::WindowOf(m_form).SetCancelButton(this, on);
 }
 
 } // namespace forms

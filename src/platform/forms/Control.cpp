@@ -4,6 +4,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/FormWindow.h"
 #include "platform/forms/InputCodes.h"
+#include "platform/forms/detail/Access.h"
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -22,11 +23,12 @@ int ToPixels(double twips, double twipsPerPixel) {
 // (press and release over the control) and key presses.
 class ControlEvents : public QObject {
   public:
-    ControlEvents(Control& control, bool clickFromSignal)
-        : QObject(control.Widget()), m_control(control), m_clickFromSignal(clickFromSignal) {}
+    ControlEvents(Control& control, FormWindow& window, bool clickFromSignal)
+        : QObject(detail::WidgetOf(control)), m_control(control), m_window(window),
+          m_clickFromSignal(clickFromSignal) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != m_control.Widget())
+        if (watched != detail::WidgetOf(m_control))
             return false;
         switch (event->type()) {
         case QEvent::MouseMove: {
@@ -43,15 +45,20 @@ class ControlEvents : public QObject {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (m_clickFromSignal || mouse->button() != Qt::LeftButton)
                 return false;
-            const bool inside = m_control.Widget()->rect().contains(mouse->position().toPoint());
+            const bool inside =
+                detail::WidgetOf(m_control)->rect().contains(mouse->position().toPoint());
             const bool click = m_pressed && inside;
             m_pressed = false;
             if (click)
                 m_control.RunClick();
             return false;
         }
-        case QEvent::KeyPress:
-            return m_control.RunKeyPress(*static_cast<QKeyEvent*>(event));
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (m_window.HandleDefaultKeys(*key))
+                return true;
+            return m_control.RunKeyPress(KeyAsciiOf(*key));
+        }
         default:
             return false;
         }
@@ -59,6 +66,7 @@ class ControlEvents : public QObject {
 
   private:
     Control& m_control;
+    FormWindow& m_window;
     bool m_clickFromSignal;
     bool m_pressed = false;
 };
@@ -66,11 +74,12 @@ class ControlEvents : public QObject {
 } // namespace
 
 Control::Control(Form& form, QWidget* widget) : m_form(form), m_widget(widget) {
-    m_widget->setParent(form.Widget());
+    m_widget->setParent(detail::WidgetOf(form));
     m_widget->setMouseTracking(true);
     // Buttons report clicks through their clicked signal (mouse, Space, access key).
     m_clickFromSignal = qobject_cast<QAbstractButton*>(widget) != nullptr;
-    m_widget->installEventFilter(new ControlEvents(*this, m_clickFromSignal));
+    m_widget->installEventFilter(
+        new ControlEvents(*this, detail::WindowOf(form), m_clickFromSignal));
     m_form.AttachControl(this);
 }
 
@@ -155,13 +164,8 @@ void Control::RunMouseMove(int16_t button, int16_t shift, double xPixels, double
     MouseMove(button, shift, static_cast<float>(x), static_cast<float>(y));
 }
 
-bool Control::RunKeyPress(QKeyEvent& event) {
-    if (m_form.Window()->HandleDefaultKeys(event))
-        return true;
-    if (!KeyPress)
-        return false;
-    const int code = KeyAsciiOf(event);
-    if (code < 0)
+bool Control::RunKeyPress(int code) {
+    if (!KeyPress || code < 0)
         return false;
     int16_t keyAscii = static_cast<int16_t>(code);
     {

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <functional>
 
-class QKeyEvent;
 class QWidget;
 
 namespace forms {
 
 class Form;
+namespace detail {
+struct Access;
+}
 
 // What every control on a form has: a place in twips on its form, visibility, z-order and a
 // window handle. Events are set by the form's constructor, e.g.
@@ -33,8 +35,6 @@ class Control {
     void SetFocus();
     void SetTabIndex(int index);
     HWND hWnd() const;
-    QWidget* Widget() const { return m_widget; }
-    Form& Parent() const { return m_form; }
 
     std::function<void()> Click;
     std::function<void(int16_t& KeyAscii)> KeyPress;
@@ -46,10 +46,12 @@ class Control {
     bool TakesFocus() const;
     void RunClick();
     void RunMouseMove(int16_t button, int16_t shift, double xPixels, double yPixels);
-    // Runs KeyPress for a key that gives a character; true when the key is used up.
-    bool RunKeyPress(QKeyEvent& event);
+    // Runs KeyPress for a key that gives character code keyAscii; true when the key is used
+    // up.
+    bool RunKeyPress(int keyAscii);
 
   protected:
+    // The layer's controls pass their toolkit widget, which the form's window then owns.
     Control(Form& form, QWidget* widget);
     // Pixel scale: mouse positions are given in pixels, not twips.
     virtual bool PixelScale() const { return false; }
@@ -63,6 +65,9 @@ class Control {
     QWidget* m_widget; // owned by the form's window
     bool m_visible = true;
     int m_tabIndex = -1;
+
+  private:
+    friend struct detail::Access;
 };
 
 } // namespace forms

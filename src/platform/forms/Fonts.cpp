@@ -1,6 +1,8 @@
 #include "platform/forms/Fonts.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <iterator>
 
 namespace forms {
 
@@ -8,10 +10,12 @@ QFont FormFont(const QString& family, double points, bool bold) {
     QFont font(family);
     font.setPointSizeF(points);
     font.setBold(bold);
-    static const QStringList windowsSans = {QStringLiteral("MS Sans Serif"),
-                                            QStringLiteral("Microsoft Sans Serif"),
-                                            QStringLiteral("Arial")};
-    if (windowsSans.contains(family, Qt::CaseInsensitive))
+    constexpr const char* windowsSans[] = {"MS Sans Serif", "Microsoft Sans Serif", "Arial"};
+    const bool isWindowsSans =
+        std::any_of(std::begin(windowsSans), std::end(windowsSans), [&](const char* name) {
+            return family.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+        });
+    if (isWindowsSans)
         font.setFamilies({family, QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
                           QStringLiteral("Nimbus Sans")});
     return font;

@@ -7,6 +7,8 @@
 #include "platform/forms/Screen.h"
 #include "platform/forms/Timer.h"
 #include "platform/forms/X11Hints.h"
+#include "platform/forms/detail/Access.h"
+#include "platform/forms/detail/FormsState.h"
 #include "platform/runtime/CodePage.h"
 #include "platform/win32/user32.h"
 #include <QApplication>
@@ -20,23 +22,10 @@
 
 namespace forms {
 
+// The nested loop of a modal show.
+class Form::ModalLoop : public QEventLoop {};
+
 namespace {
-
-// The loaded forms and the unloaded ones that wait to be freed. Held through pointers that
-// are never destroyed, so nothing runs at process exit after the application is gone.
-struct Registry {
-    struct Entry {
-        Form* form;
-        Form** slot;
-    };
-    std::vector<Entry> loaded;
-    std::vector<Form*> unloaded;
-};
-
-Registry& Forms() {
-    static Registry* registry = new Registry();
-    return *registry;
-}
 
 int ToPixels(double twips, double twipsPerPixel) {
     return static_cast<int>(std::lrint(twips / twipsPerPixel));
@@ -67,18 +56,20 @@ void KeepAboveScreenCover(FormWindow& window) {
 void Retire(Form& form) {
     form.SetLoaded(false);
     form.MarkUnloaded();
-    CloseMessageBoxesOf(form.Widget());
+    CloseMessageBoxesOf(form);
     form.StopTimers();
     form.HideWindow();
-    Registry& registry = Forms();
-    auto entry = std::find_if(registry.loaded.begin(), registry.loaded.end(),
-                              [&](const Registry::Entry& e) { return e.form == &form; });
-    if (entry != registry.loaded.end()) {
-        if (entry->slot && *entry->slot == &form)
-            *entry->slot = nullptr;
-        registry.loaded.erase(entry);
+    detail::FormsState& state = detail::State();
+    auto entry =
+        std::find_if(state.loaded.begin(), state.loaded.end(),
+                     [&](const detail::FormsState::LoadedForm& e) { return e.form == &form; });
+    if (entry != state.loaded.end()) {
+        const auto instance = state.instances.find(entry->type);
+        if (instance != state.instances.end() && instance->second == &form)
+            state.instances.erase(instance);
+        state.loaded.erase(entry);
     }
-    registry.unloaded.push_back(&form);
+    state.unloaded.push_back(&form);
 }
 
 } // namespace
@@ -174,7 +165,7 @@ void Form::Move(double left, double top, double width, double height) {
 void Form::Refresh() {
     m_window->update();
     for (Control* control : m_controls)
-        control->Widget()->update();
+        detail::WidgetOf(*control)->update();
 }
 
 HWND Form::hWnd() const {
@@ -182,9 +173,6 @@ HWND Form::hWnd() const {
 }
 bool Form::Visible() const {
     return m_window->isVisible();
-}
-QWidget* Form::Widget() const {
-    return m_window.get();
 }
 
 void Form::AttachControl(Control* control) {
@@ -259,19 +247,19 @@ void Form::FocusFirstControl() {
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](Control* a, Control* b) { return a->TabIndex() < b->TabIndex(); });
     for (size_t i = 1; i < ordered.size(); ++i)
-        QWidget::setTabOrder(ordered[i - 1]->Widget(), ordered[i]->Widget());
+        QWidget::setTabOrder(detail::WidgetOf(*ordered[i - 1]), detail::WidgetOf(*ordered[i]));
     for (Control* control : m_controls)
         if (control->TabIndex() < 0)
             ordered.push_back(control);
     for (Control* control : ordered) {
-        if (control->TakesFocus() && control->Widget()->isVisibleTo(m_window.get()) &&
-            control->Widget()->isEnabled()) {
+        QWidget* widget = detail::WidgetOf(*control);
+        if (control->TakesFocus() && widget->isVisibleTo(m_window.get()) && widget->isEnabled()) {
             first = control;
             break;
         }
     }
     if (first)
-        first->Widget()->setFocus(Qt::TabFocusReason);
+        detail::WidgetOf(*first)->setFocus(Qt::TabFocusReason);
     else
         m_window->setFocus(Qt::ActiveWindowFocusReason);
 }
@@ -309,7 +297,7 @@ void Form::ShowWindow(ShowMode mode) {
     }
     if (mode != ShowMode::Modal || !m_loaded)
         return;
-    QEventLoop loop;
+    ModalLoop loop;
     m_modalLoop = &loop;
     loop.exec();
     m_modalLoop = nullptr;
@@ -330,21 +318,29 @@ void Form::HideWindow() {
 
 namespace detail {
 
-void Adopt(Form* form, Form** slot) {
+QWidget* WidgetOf(const Form& form) {
+    return &WindowOf(form);
+}
+
+Form* InstanceOf(std::type_index type) {
+    const auto& instances = State().instances;
+    const auto found = instances.find(type);
+    return found == instances.end() ? nullptr : found->second;
+}
+
+void Adopt(Form* form, std::type_index type) {
     form->SetLoaded(true);
-    Forms().loaded.push_back({form, slot});
-    if (slot)
-        *slot = form;
+    State().loaded.push_back({form, type});
+    State().instances[type] = form;
 }
 
 void FreeUnloaded() {
-    Registry& registry = Forms();
     // Freeing a form may unload or free nothing else, but take the list first all the same.
     std::vector<Form*> pending;
-    pending.swap(registry.unloaded);
+    pending.swap(State().unloaded);
     for (Form* form : pending) {
         if (form->InModalLoop())
-            registry.unloaded.push_back(form);
+            State().unloaded.push_back(form);
         else
             delete form;
     }
@@ -372,17 +368,22 @@ bool Unload(Form& form) {
 }
 
 int LoadedFormCount() {
-    return static_cast<int>(Forms().loaded.size());
+    return static_cast<int>(detail::State().loaded.size());
 }
 
 void UnloadAllForTesting() {
-    while (!Forms().loaded.empty())
-        Retire(*Forms().loaded.back().form);
+    while (!detail::State().loaded.empty())
+        Retire(*detail::State().loaded.back().form);
     CloseMessageBoxes();
     std::vector<Form*> pending;
-    pending.swap(Forms().unloaded);
+    pending.swap(detail::State().unloaded);
     for (Form* form : pending)
         delete form;
+}
+
+void ResetForTesting() {
+    UnloadAllForTesting();
+    detail::ResetState();
 }
 
 } // namespace forms

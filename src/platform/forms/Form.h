@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-class QEventLoop;
-class QWidget;
-
 namespace forms {
 
 class Control;
 class FormWindow;
 class Timer;
+namespace detail {
+struct Access;
+}
 
 enum class BorderStyle { None, FixedSingle, Sizable, FixedDialog };
 enum class ShowMode { Modeless, Modal };
@@ -56,8 +56,6 @@ class Form {
 
     HWND hWnd() const;
     bool Visible() const;
-    QWidget* Widget() const;
-    FormWindow* Window() const { return m_window.get(); }
 
     // Events.
     virtual void Form_Load() {}
@@ -88,11 +86,13 @@ class Form {
     static double TwipsY();
 
   private:
+    class ModalLoop;
+    friend struct detail::Access;
     std::unique_ptr<FormWindow> m_window;
     std::string m_caption;
     std::vector<Control*> m_controls;
     std::vector<Timer*> m_timers;
-    QEventLoop* m_modalLoop = nullptr;
+    ModalLoop* m_modalLoop = nullptr;
     BorderStyle m_borderStyle = BorderStyle::Sizable;
     bool m_controlBox = true;
     bool m_minMaxButtons = true;

@@ -7,6 +7,8 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/InputCodes.h"
+#include "platform/forms/detail/Access.h"
+#include "platform/forms/detail/FormsState.h"
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -22,8 +24,7 @@ FormWindow::FormWindow(Form& form) : m_form(form) {
 }
 
 void FormWindow::MarkShown() {
-    static unsigned long long shown = 0;
-    m_shownOrder = ++shown;
+    m_shownOrder = ++detail::State().shownCount;
 }
 
 void FormWindow::SetDefaultButton(CommandButton* button, bool on) {
@@ -65,7 +66,7 @@ bool FormWindow::HandleDefaultKeys(const QKeyEvent& event) {
         event.key() <= Qt::Key_AsciiTilde) {
         const char16_t key = QChar(static_cast<char16_t>(event.key())).toUpper().unicode();
         for (Control* control : m_form.Controls()) {
-            auto* button = qobject_cast<QAbstractButton*>(control->Widget());
+            auto* button = qobject_cast<QAbstractButton*>(detail::WidgetOf(*control));
             if (button && button->isVisible() && button->isEnabled() &&
                 AccessKeyOf(button->text()) == key) {
                 button->click();
@@ -81,9 +82,9 @@ bool FormWindow::HandleDefaultKeys(const QKeyEvent& event) {
         button = m_defaultButton;
     else if (event.key() == Qt::Key_Escape)
         button = m_cancelButton;
-    if (!button || !button->Widget()->isEnabled())
+    if (!button || !detail::WidgetOf(*button)->isEnabled())
         return false;
-    static_cast<QAbstractButton*>(button->Widget())->click();
+    static_cast<QAbstractButton*>(detail::WidgetOf(*button))->click();
     return true;
 }
 
@@ -109,7 +110,7 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
         return;
     QWidget* focus = focusWidget();
     for (Control* control : m_form.Controls()) {
-        if (control->Widget() == focus && control->KeyPress) {
+        if (detail::WidgetOf(*control) == focus && control->KeyPress) {
             event->ignore();
             return;
         }

@@ -1,34 +1,33 @@
 #pragma once
 #include "platform/forms/Events.h"
 #include "platform/forms/Form.h"
+#include <typeindex>
+#include <typeinfo>
 
 namespace forms {
 
 namespace detail {
-template <class F> Form*& InstanceSlot() {
-    static Form* instance = nullptr;
-    return instance;
-}
-// Takes a new form into the list of loaded forms; slot is cleared when it unloads.
-void Adopt(Form* form, Form** slot);
+// The loaded instance of a form class, or null.
+Form* InstanceOf(std::type_index type);
+// Takes a new form into the list of loaded forms as the instance of its class.
+void Adopt(Form* form, std::type_index type);
 // Frees the forms that have unloaded; only called when no handler is running.
 void FreeUnloaded();
 } // namespace detail
 
 // The loaded instance of a form, or null.
 template <class F> F* Instance() {
-    return static_cast<F*>(detail::InstanceSlot<F>());
+    return static_cast<F*>(detail::InstanceOf(typeid(F)));
 }
 
 // Load: creates the form when it is not loaded and runs Form_Load; it stays hidden.
 template <class F> F& Load() {
-    Form*& slot = detail::InstanceSlot<F>();
-    if (slot)
-        return *static_cast<F*>(slot);
-    // The form may unload itself in its load handler, which clears the slot; the object
-    // itself lives on until no handler runs.
+    if (F* loaded = Instance<F>())
+        return *loaded;
+    // The form may unload itself in its load handler, which ends its being the instance;
+    // the object itself lives on until no handler runs.
     F* form = new F();
-    detail::Adopt(form, &slot);
+    detail::Adopt(form, typeid(F));
     HandlerScope scope;
     form->Form_Load();
     return *form;
@@ -58,5 +57,7 @@ int LoadedFormCount();
 
 // Unloads every form without running handlers and frees them (tests).
 void UnloadAllForTesting();
+// That, and every other piece of the library's process state put back as at start (tests).
+void ResetForTesting();
 
 } // namespace forms

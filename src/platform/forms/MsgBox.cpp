@@ -3,6 +3,8 @@
 #include "platform/forms/App.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/FormWindow.h"
+#include "platform/forms/detail/Access.h"
+#include "platform/forms/detail/FormsState.h"
 #include "platform/runtime/CodePage.h"
 #include "platform/win32/user32.h"
 #include <QApplication>
@@ -16,8 +18,7 @@ namespace forms {
 namespace {
 
 std::vector<QMessageBox*>& OpenBoxes() {
-    static auto* boxes = new std::vector<QMessageBox*>();
-    return *boxes;
+    return detail::State().openBoxes;
 }
 
 QString FromCodePage(const std::string& text) {
@@ -81,9 +82,8 @@ void CloseMessageBoxes() {
         box->done(QMessageBox::Ok);
 }
 
-void CloseMessageBoxesOf(const QWidget* owner) {
-    if (!owner)
-        return;
+void CloseMessageBoxesOf(const Form& form) {
+    const QWidget* owner = detail::WidgetOf(form);
     const std::vector<QMessageBox*> boxes = OpenBoxes();
     for (QMessageBox* box : boxes)
         if (box->parentWidget() == owner)

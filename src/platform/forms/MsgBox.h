@@ -1,8 +1,6 @@
 #pragma once
 #include <string>
 
-class QWidget;
-
 namespace forms {
 
 class Form;
@@ -18,8 +16,8 @@ int MsgBox(const std::string& text, int icon = 0, const std::string& title = {})
 // Closes every open message box (tests, and an owner that unloads).
 void CloseMessageBoxes();
 
-// Closes the open message boxes shown over owner's window (toolkit: an unloading form).
-void CloseMessageBoxesOf(const QWidget* owner);
+// Closes the open message boxes shown over form's window (toolkit: an unloading form).
+void CloseMessageBoxesOf(const Form& form);
 
 // Number of open message boxes (tests).
 int OpenMessageBoxCount();

@@ -1,33 +1,27 @@
 #pragma once
 #include "platform/forms/Control.h"
-#include <QImage>
-#include <QRegion>
+#include <cstdint>
 #include <memory>
-
-class QPainter;
+#include <string>
 
 namespace forms {
-
-class PictureSurface;
-class PictureWidget;
 
 // PictureBox: a picture, pixel scale, auto size, kept image (AutoRedraw) or drawing straight
 // on the screen, visibility, z-order and a device context.
 // With AutoRedraw on, hDC is a memory surface the size of the box holding its image (the
-// picture drawn at the top left over the back colour). With it off, hDC is a window surface:
-// StretchBlt onto it is painted into the window's backing store, and the box repaints from
-// the last presented source on expose.
+// picture drawn at the top left over the back colour). With it off, hDC is the box's window
+// image: a blit onto it is a present, and the box shows the last present on every expose.
 class PictureBox : public Control {
   public:
     explicit PictureBox(Form& form);
     ~PictureBox() override;
 
-    // Loads a picture from a file or a Qt resource path (":/assets/...").
-    void LoadPicture(const QString& path);
+    // Loads a picture from a file or a resource path (":/assets/..."), code-page text.
+    void LoadPicture(const std::string& path);
     // Sets the picture from another box's picture (a copy).
     void SetPicture(const PictureBox& other);
-    const QImage& Picture() const { return m_picture; }
 
+    // Boxes draw no border: only the borderless setting is used.
     void SetBorder(bool on);
     void SetBackColor(uint32_t rgb);
     void SetAutoRedraw(bool on);
@@ -35,29 +29,18 @@ class PictureBox : public Control {
     void SetScaleModePixel(bool on);
 
     // The device context; stays the same while the box lives.
-    HDC hDC();
-
-    // The kept image (AutoRedraw on), for tests and the toolkit.
-    const QImage& Image() const { return m_image; }
+    HDC hDC() const;
 
   protected:
-    bool PixelScale() const override { return m_pixelScale; }
+    bool PixelScale() const override;
     void Resized() override;
 
   private:
-    QImage m_picture;
-    QImage m_image;
-    std::unique_ptr<PictureSurface> m_surface;
-    uint32_t m_backColor = 0xFFFFFF;
-    bool m_autoRedraw = false;
-    bool m_autoSize = false;
-    bool m_pixelScale = false;
-    bool m_border = false;
+    class Parts;
+    std::unique_ptr<Parts> m_parts;
     void Rebuild();
-    void TakePicture(QImage picture);
-    void Paint(QPainter& painter, const QRegion& region);
-    friend class PictureSurface;
-    friend class PictureWidget;
+    void TakePicture();
+    friend struct detail::Access;
 };
 
 } // namespace forms

@@ -6,7 +6,10 @@
 
 namespace forms {
 
-Timer::Timer(Form& form) : m_form(form), m_timer(std::make_unique<QTimer>()) {
+// The toolkit timer behind a Timer control.
+class Timer::Clock : public QTimer {};
+
+Timer::Timer(Form& form) : m_form(form), m_timer(std::make_unique<Clock>()) {
     // The default coarse timer drifts several milliseconds from the interval.
     m_timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(m_timer.get(), &QTimer::timeout, m_timer.get(), [this] {

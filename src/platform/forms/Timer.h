@@ -2,8 +2,6 @@
 #include <functional>
 #include <memory>
 
-class QTimer;
-
 namespace forms {
 
 class Form;
@@ -25,8 +23,9 @@ class Timer {
     void Halt();
 
   private:
+    class Clock;
     Form& m_form;
-    std::unique_ptr<QTimer> m_timer;
+    std::unique_ptr<Clock> m_timer;
     int m_interval = 0;
     bool m_enabled = true;
     void Apply();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 namespace gdi {
@@ -19,25 +20,26 @@ constexpr size_t MaximumDirtyAreas = 64;
 // Sides beyond this are refused by the stretch, which keeps its fixed-point sums in 64 bits.
 constexpr int64_t MaximumStretchSide = 1 << 20;
 
-struct PresentRecord {
-    const Surface* source = nullptr;
-    Rect sourceRect;
-    Rect destRect;
+// A handle names a memory surface, whose ownership it shares, or a sink.
+struct Target {
+    std::shared_ptr<Surface> surface;
+    PresentSink* sink = nullptr;
 };
 
-struct DcTable {
-    std::unordered_map<HDC, Surface*> surfaces;
-    // Per window DC: what it was last presented.
-    std::unordered_map<HDC, PresentRecord> lastPresent;
-    // Per source: the window it was last presented onto. Its dirty list only describes the
-    // changes since that present, so it is good for no other window.
-    std::unordered_map<const Surface*, HDC> lastWindowOfSource;
+// The library's whole state: the handle table, the stamp of the last clear of a dirty
+// record, and the stretch's reused map buffers (they grow to the widest stretch seen).
+// Made on first use and never destroyed, so that a surface freed at exit finds it.
+struct GdiState {
+    std::unordered_map<HDC, Target> targets;
     HDC next = FirstHandle;
+    uint64_t lastStamp = 0;
+    std::vector<int32_t> columnMap;
+    std::vector<int32_t> rowMap;
 };
 
-DcTable& Table() {
-    static DcTable table;
-    return table;
+GdiState& State() {
+    static auto* state = new GdiState();
+    return *state;
 }
 
 // A half-open span [begin, end) on one axis.
@@ -117,16 +119,6 @@ void MapPositions(int64_t first, int64_t count, int64_t srcStart, int64_t srcLen
     }
 }
 
-// Reused map buffers: they grow to the widest stretch seen and are never freed.
-std::vector<int32_t>& ColumnMap() {
-    static std::vector<int32_t> map;
-    return map;
-}
-std::vector<int32_t>& RowMap() {
-    static std::vector<int32_t> map;
-    return map;
-}
-
 // Whole-number widening: each source pixel becomes Factor destination pixels. A loop the
 // compiler can vectorise, where the general gather cannot be.
 template <int Factor> void ReplicateRow(uint32_t* out, const uint32_t* in, size_t groups) {
@@ -171,17 +163,17 @@ bool StretchSizesValid(const Rect& srcRect, const Rect& destRect) {
 }
 
 // The stretch loop; returns the destination area it wrote (empty when nothing).
-Rect StretchPixels(const Surface& src, const Rect& srcRect, uint32_t* destBits, int destStride,
-                   int destWidth, int destHeight, const Rect& destRect, const Rect& clip) {
-    if (src.bits == nullptr || destBits == nullptr || !StretchSizesValid(srcRect, destRect))
+Rect StretchPixels(const Surface& src, const Rect& srcRect, Surface& dest, const Rect& destRect,
+                   const Rect& clip) {
+    if (!src.HasPixels() || !dest.HasPixels() || !StretchSizesValid(srcRect, destRect))
         return {};
-    Span columns = Intersect(Intersect(ColumnsOf(destRect), ColumnsOf(clip)), {0, destWidth});
-    Span rows = Intersect(Intersect(RowsOf(destRect), RowsOf(clip)), {0, destHeight});
+    Span columns = Intersect(Intersect(ColumnsOf(destRect), ColumnsOf(clip)), {0, dest.Width()});
+    Span rows = Intersect(Intersect(RowsOf(destRect), RowsOf(clip)), {0, dest.Height()});
     if (columns.Empty() || rows.Empty())
         return {};
 
-    std::vector<int32_t>& columnMap = ColumnMap();
-    std::vector<int32_t>& rowMap = RowMap();
+    std::vector<int32_t>& columnMap = State().columnMap;
+    std::vector<int32_t>& rowMap = State().rowMap;
     const auto columnCount = static_cast<size_t>(columns.end - columns.begin);
     const auto rowCount = static_cast<size_t>(rows.end - rows.begin);
     if (columnMap.size() < columnCount)
@@ -198,12 +190,12 @@ Rect StretchPixels(const Surface& src, const Rect& srcRect, uint32_t* destBits, 
     size_t firstColumn = 0, endColumn = columnCount;
     while (firstColumn < endColumn && columnMap[firstColumn] < 0)
         ++firstColumn;
-    while (endColumn > firstColumn && columnMap[endColumn - 1] >= src.width)
+    while (endColumn > firstColumn && columnMap[endColumn - 1] >= src.Width())
         --endColumn;
     size_t firstRow = 0, endRow = rowCount;
     while (firstRow < endRow && rowMap[firstRow] < 0)
         ++firstRow;
-    while (endRow > firstRow && rowMap[endRow - 1] >= src.height)
+    while (endRow > firstRow && rowMap[endRow - 1] >= src.Height())
         --endRow;
     if (firstColumn == endColumn || firstRow == endRow)
         return {};
@@ -229,12 +221,12 @@ Rect StretchPixels(const Surface& src, const Rect& srcRect, uint32_t* destBits, 
     const uint32_t* previousRow = nullptr;
     int32_t previousSource = -1;
     for (size_t row = firstRow; row < endRow; ++row) {
-        uint32_t* out = destBits + (rows.begin + static_cast<int64_t>(row)) * destStride + destX;
+        uint32_t* out = dest.Row(static_cast<int>(rows.begin + static_cast<int64_t>(row))) + destX;
         const int32_t sourceRow = rowMap[row];
         if (sourceRow == previousSource) {
             std::memcpy(out, previousRow, rowBytes);
         } else {
-            const uint32_t* in = src.bits + int64_t{sourceRow} * src.stride;
+            const uint32_t* in = src.Row(sourceRow);
             if (oneToOne) {
                 std::memcpy(out, in + map[0], rowBytes);
             } else if (replicate != nullptr) {
@@ -258,31 +250,44 @@ bool Overlaps(const Rect& a, const Rect& b) {
            !Intersect(RowsOf(a), RowsOf(b)).Empty();
 }
 
-// Hands a stretch to a window: the window repaints only the source's dirty areas when it got
-// the same source with the same geometry last time, else all of it.
-BOOL PresentOnWindow(HDC windowDc, Surface& window, Surface& source, const Rect& srcRect,
-                     const Rect& destRect) {
-    DcTable& table = Table();
-    const auto last = table.lastPresent.find(windowDc);
-    const auto lastWindow = table.lastWindowOfSource.find(&source);
-    const bool changedOnly =
-        !source.allDirty && last != table.lastPresent.end() && last->second.source == &source &&
-        last->second.sourceRect == srcRect && last->second.destRect == destRect &&
-        lastWindow != table.lastWindowOfSource.end() && lastWindow->second == windowDc;
-    window.Present(source, srcRect, destRect, changedOnly);
-    table.lastPresent[windowDc] = {&source, srcRect, destRect};
-    table.lastWindowOfSource[&source] = windowDc;
-    source.ClearDirty();
-    return TRUE;
+// The target a handle names, or null.
+Target* TargetOf(HDC dc) {
+    auto& targets = State().targets;
+    const auto found = targets.find(dc);
+    return found == targets.end() ? nullptr : &found->second;
 }
 
 } // namespace
 
+Surface::Surface(uint32_t* bits, int width, int height, int stride) {
+    Attach(bits, width, height, stride);
+}
+
+void Surface::Attach(uint32_t* bits, int width, int height, int stride) {
+    m_bits = bits;
+    m_width = std::max(0, width);
+    m_height = std::max(0, height);
+    m_stride = stride;
+    MarkAllDirty();
+}
+
+void Surface::MarkAllDirty() {
+    m_allDirty = true;
+    m_dirty.clear();
+}
+
+uint64_t Surface::ClearDirty() {
+    m_allDirty = false;
+    m_dirty.clear();
+    m_stamp = ++State().lastStamp;
+    return m_stamp;
+}
+
 void Surface::MarkDirty(const Rect& area) {
-    if (allDirty)
+    if (m_allDirty)
         return;
-    const Span columns = Intersect(ColumnsOf(area), {0, width});
-    const Span rows = Intersect(RowsOf(area), {0, height});
+    const Span columns = Intersect(ColumnsOf(area), {0, m_width});
+    const Span rows = Intersect(RowsOf(area), {0, m_height});
     if (columns.Empty() || rows.Empty())
         return;
     Rect merged = RectOf(columns, rows);
@@ -294,57 +299,66 @@ void Surface::MarkDirty(const Rect& area) {
     for (bool folded = true; folded;) {
         folded = false;
         size_t kept = 0;
-        for (size_t i = 0; i < dirty.size(); ++i) {
-            const Rect bounds = Bounds(dirty[i], merged);
-            if (Area(bounds) <= Area(dirty[i]) + Area(merged)) {
+        for (size_t i = 0; i < m_dirty.size(); ++i) {
+            const Rect bounds = Bounds(m_dirty[i], merged);
+            if (Area(bounds) <= Area(m_dirty[i]) + Area(merged)) {
                 merged = bounds;
                 folded = true;
             } else {
-                dirty[kept++] = dirty[i];
+                m_dirty[kept++] = m_dirty[i];
             }
         }
-        dirty.resize(kept);
+        m_dirty.resize(kept);
     }
-    dirty.push_back(merged);
-    if (dirty.size() > MaximumDirtyAreas)
+    m_dirty.push_back(merged);
+    if (m_dirty.size() > MaximumDirtyAreas)
         MarkAllDirty();
 }
 
-HDC RegisterSurface(Surface* surface) {
-    if (surface == nullptr)
-        return 0;
-    DcTable& table = Table();
-    while (table.next == 0 || table.surfaces.count(table.next) != 0)
-        table.next = table.next == 0 ? FirstHandle : table.next + 1;
-    const HDC dc = table.next++;
-    table.surfaces[dc] = surface;
-    return dc;
+DeviceContext::DeviceContext() {
+    GdiState& state = State();
+    while (state.next == 0 || state.targets.count(state.next) != 0)
+        state.next = state.next == 0 ? FirstHandle : state.next + 1;
+    m_dc = state.next++;
+    state.targets[m_dc] = {};
 }
 
-void UnregisterSurface(HDC dc) {
-    DcTable& table = Table();
-    const auto found = table.surfaces.find(dc);
-    if (found == table.surfaces.end())
-        return;
-    const Surface* surface = found->second;
-    table.surfaces.erase(found);
-    table.lastPresent.erase(dc);
-    table.lastWindowOfSource.erase(surface);
-    for (auto& [window, record] : table.lastPresent)
-        if (record.source == surface)
-            record.source = nullptr;
-    std::erase_if(table.lastWindowOfSource, [dc](const auto& entry) { return entry.second == dc; });
+DeviceContext::~DeviceContext() {
+    State().targets.erase(m_dc);
+}
+
+void DeviceContext::Select(std::shared_ptr<Surface> surface) {
+    if (Target* target = TargetOf(m_dc))
+        *target = {std::move(surface), nullptr};
+}
+
+void DeviceContext::Select(PresentSink& sink) {
+    if (Target* target = TargetOf(m_dc))
+        *target = {nullptr, &sink};
+}
+
+void DeviceContext::Clear() {
+    if (Target* target = TargetOf(m_dc))
+        *target = {};
 }
 
 Surface* SurfaceOf(HDC dc) {
-    const DcTable& table = Table();
-    const auto found = table.surfaces.find(dc);
-    return found == table.surfaces.end() ? nullptr : found->second;
+    const Target* target = TargetOf(dc);
+    return target != nullptr ? target->surface.get() : nullptr;
 }
 
-void StretchCopy(const Surface& src, const Rect& srcRect, uint32_t* destBits, int destStride,
-                 int destWidth, int destHeight, const Rect& destRect, const Rect& clip) {
-    StretchPixels(src, srcRect, destBits, destStride, destWidth, destHeight, destRect, clip);
+PresentSink* SinkOf(HDC dc) {
+    const Target* target = TargetOf(dc);
+    return target != nullptr ? target->sink : nullptr;
+}
+
+void StretchCopy(const Surface& src, const Rect& srcRect, Surface& dest, const Rect& destRect,
+                 const Rect& clip) {
+    StretchPixels(src, srcRect, dest, destRect, clip);
+}
+
+void ResetForTesting() {
+    State() = GdiState();
 }
 
 } // namespace gdi
@@ -353,23 +367,29 @@ void StretchCopy(const Surface& src, const Rect& srcRect, uint32_t* destBits, in
 // Rules kept: the rectangle is clipped to both surfaces (a negative origin on either side
 // moves both); a zero size, or nothing left after clipping, draws nothing and succeeds; a
 // negative size and other raster operations fail. The operations act on all 32 bits. A blit
-// within one surface reads every source pixel before it is overwritten.
+// within one surface reads every source pixel before it is overwritten. Onto a sink: SRCCOPY
+// only, handed over as it is.
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop) {
     using namespace gdi;
-    Surface* destSurface = SurfaceOf(dest);
-    Surface* srcSurface = SurfaceOf(src);
-    if (destSurface == nullptr || srcSurface == nullptr || !IsRasterOperation(rop) || width < 0 ||
-        height < 0 || srcSurface->bits == nullptr)
+    Target* destTarget = TargetOf(dest);
+    Target* srcTarget = TargetOf(src);
+    if (destTarget == nullptr || srcTarget == nullptr || srcTarget->surface == nullptr ||
+        !srcTarget->surface->HasPixels() || !IsRasterOperation(rop) || width < 0 || height < 0)
         return FALSE;
-    if (destSurface->IsWindow()) {
+    if (destTarget->sink != nullptr) {
         if (rop != SRCCOPY)
             return FALSE;
         if (width == 0 || height == 0)
             return TRUE;
-        return PresentOnWindow(dest, *destSurface, *srcSurface, {srcX, srcY, width, height},
-                               {x, y, width, height});
+        // The source is held for the call: the sink may free what owns it.
+        const std::shared_ptr<Surface> source = srcTarget->surface;
+        return destTarget->sink->Present(source, {srcX, srcY, width, height}, {x, y, width, height})
+                   ? TRUE
+                   : FALSE;
     }
-    if (destSurface->bits == nullptr)
+    Surface* destSurface = destTarget->surface.get();
+    Surface* srcSurface = srcTarget->surface.get();
+    if (destSurface == nullptr || !destSurface->HasPixels())
         return FALSE;
 
     // Clip on each axis: shift both origins past a negative one, then cut to both surfaces.
@@ -383,20 +403,20 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
         sourceY -= destY, rows += destY, destY = 0;
     if (sourceY < 0)
         destY -= sourceY, rows += sourceY, sourceY = 0;
-    columns = std::min({columns, destSurface->width - destX, srcSurface->width - sourceX});
-    rows = std::min({rows, destSurface->height - destY, srcSurface->height - sourceY});
+    columns = std::min({columns, destSurface->Width() - destX, srcSurface->Width() - sourceX});
+    rows = std::min({rows, destSurface->Height() - destY, srcSurface->Height() - sourceY});
     if (columns <= 0 || rows <= 0)
         return TRUE;
 
-    const bool sameSurface = destSurface->bits == srcSurface->bits;
+    const bool sameSurface = destSurface->Row(0) == srcSurface->Row(0);
     // Within one surface: rows from the bottom when the destination lies lower, and within
     // one row from the right when it lies further right.
     const bool bottomUp = sameSurface && destY > sourceY;
     const bool backwards = sameSurface && destY == sourceY && destX > sourceX;
     for (int64_t i = 0; i < rows; ++i) {
         const int64_t row = bottomUp ? rows - 1 - i : i;
-        uint32_t* out = destSurface->bits + (destY + row) * destSurface->stride + destX;
-        const uint32_t* in = srcSurface->bits + (sourceY + row) * srcSurface->stride + sourceX;
+        uint32_t* out = destSurface->Row(static_cast<int>(destY + row)) + destX;
+        const uint32_t* in = srcSurface->Row(static_cast<int>(sourceY + row)) + sourceX;
         BlitRow(out, in, columns, rop, backwards);
     }
     destSurface->MarkDirty({static_cast<int>(destX), static_cast<int>(destY),
@@ -408,17 +428,18 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
 // Rules kept: nearest pixel, destination pixel (dx, dy) of the destination rectangle taking
 // source pixel (srcX + floor((2dx + 1) srcWidth / 2width), likewise for y); clipped to the
 // destination and to the source; SRCCOPY (the other operations only one to one, as BitBlt);
-// negative sizes (mirroring) fail, zero sizes draw nothing. Onto a window: a present.
+// negative sizes (mirroring) fail, zero sizes draw nothing. Onto a sink: handed over.
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
                 int srcWidth, int srcHeight, DWORD rop) {
     using namespace gdi;
-    Surface* destSurface = SurfaceOf(dest);
-    Surface* srcSurface = SurfaceOf(src);
-    if (destSurface == nullptr || srcSurface == nullptr || !IsRasterOperation(rop) || width < 0 ||
-        height < 0 || srcWidth < 0 || srcHeight < 0 || srcSurface->bits == nullptr)
+    Target* destTarget = TargetOf(dest);
+    Target* srcTarget = TargetOf(src);
+    if (destTarget == nullptr || srcTarget == nullptr || srcTarget->surface == nullptr ||
+        !srcTarget->surface->HasPixels() || !IsRasterOperation(rop) || width < 0 || height < 0 ||
+        srcWidth < 0 || srcHeight < 0)
         return FALSE;
     const bool oneToOne = width == srcWidth && height == srcHeight;
-    if (oneToOne && !destSurface->IsWindow())
+    if (oneToOne && destTarget->sink == nullptr)
         return BitBlt(dest, x, y, width, height, src, srcX, srcY, rop);
     if (rop != SRCCOPY)
         return FALSE;
@@ -428,16 +449,19 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX
     const Rect destRect{x, y, width, height};
     if (!StretchSizesValid(srcRect, destRect))
         return FALSE;
-    if (destSurface->IsWindow())
-        return PresentOnWindow(dest, *destSurface, *srcSurface, srcRect, destRect);
-    if (destSurface->bits == nullptr)
+    if (destTarget->sink != nullptr) {
+        const std::shared_ptr<Surface> source = srcTarget->surface;
+        return destTarget->sink->Present(source, srcRect, destRect) ? TRUE : FALSE;
+    }
+    Surface* destSurface = destTarget->surface.get();
+    Surface* srcSurface = srcTarget->surface.get();
+    if (destSurface == nullptr || !destSurface->HasPixels())
         return FALSE;
     // A stretch within one surface over overlapping areas would read pixels it has already
     // written; nothing needs it, so it is refused rather than done wrong.
-    if (destSurface->bits == srcSurface->bits && Overlaps(srcRect, destRect))
+    if (destSurface->Row(0) == srcSurface->Row(0) && Overlaps(srcRect, destRect))
         return FALSE;
-    const Rect written = StretchPixels(*srcSurface, srcRect, destSurface->bits, destSurface->stride,
-                                       destSurface->width, destSurface->height, destRect, destRect);
+    const Rect written = StretchPixels(*srcSurface, srcRect, *destSurface, destRect, destRect);
     destSurface->MarkDirty(written);
     return TRUE;
 }

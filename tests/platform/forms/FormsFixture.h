@@ -1,8 +1,9 @@
 #pragma once
-// A fixture for form tests: after each test every form is unloaded and freed, and no
-// top-level window may be left.
+// A fixture for form tests: after each test every form is unloaded and freed, no top-level
+// window may be left, and the forms and gdi state is put back as at start.
 #include "platform/forms/Forms.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/win32/gdi32.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -14,7 +15,8 @@ class FormsTest : public ::testing::Test {
   protected:
     void TearDown() override {
         forms::CloseMessageBoxes();
-        forms::UnloadAllForTesting();
+        forms::ResetForTesting();
+        gdi::ResetForTesting();
         QCoreApplication::processEvents();
         for (QWidget* widget : QApplication::topLevelWidgets())
             ADD_FAILURE() << "top-level window left: " << widget->windowTitle().toStdString()

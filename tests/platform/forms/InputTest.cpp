@@ -7,6 +7,7 @@
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Screen.h"
 #include "platform/forms/TextBox.h"
+#include "platform/forms/detail/Access.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -111,9 +112,9 @@ TEST_F(InputTest, KeyPressOnlyForKeysThatGiveACharacter) {
     for (const KeyRow& row : KeyRows) {
         form->codes.clear();
         if (row.text)
-            QTest::keyClick(form->Text1.Widget(), row.text, row.modifiers);
+            QTest::keyClick(forms::detail::WidgetOf(form->Text1), row.text, row.modifiers);
         else
-            QTest::keyClick(form->Text1.Widget(), row.key, row.modifiers);
+            QTest::keyClick(forms::detail::WidgetOf(form->Text1), row.key, row.modifiers);
         if (row.expected < 0) {
             EXPECT_TRUE(form->codes.empty()) << row.name << " gave " << form->codes.front();
         } else {
@@ -127,7 +128,7 @@ TEST_F(InputTest, KeyPressOnlyForKeysThatGiveACharacter) {
 }
 
 TEST_F(InputTest, HandlerDecidesWhatTheTextBoxTakes) {
-    auto* edit = static_cast<QLineEdit*>(form->Text1.Widget());
+    auto* edit = static_cast<QLineEdit*>(forms::detail::WidgetOf(form->Text1));
     QTest::keyClicks(edit, "axbq");
     EXPECT_EQ("abZ", form->Text1.Text()) << "0 discards, a changed code inserts the new one";
     QTest::keyClick(edit, Qt::Key_Return);
@@ -139,7 +140,7 @@ TEST_F(InputTest, HandlerDecidesWhatTheTextBoxTakes) {
 
 TEST_F(InputTest, PasswordCharacterHidesTheText) {
     form->Text1.SetPasswordChar('*');
-    auto* edit = static_cast<QLineEdit*>(form->Text1.Widget());
+    auto* edit = static_cast<QLineEdit*>(forms::detail::WidgetOf(form->Text1));
     EXPECT_EQ(QLineEdit::Password, edit->echoMode());
     QTest::keyClicks(edit, "secret");
     EXPECT_EQ("secret", form->Text1.Text());
@@ -150,27 +151,27 @@ TEST_F(InputTest, PasswordCharacterHidesTheText) {
 TEST_F(InputTest, TextIsCodePageText) {
     form->Text1.SetText("caf\xE9");
     EXPECT_EQ(QString::fromUtf8("caf\u00e9"),
-              static_cast<QLineEdit*>(form->Text1.Widget())->text());
+              static_cast<QLineEdit*>(forms::detail::WidgetOf(form->Text1))->text());
     EXPECT_EQ("caf\xE9", form->Text1.Text());
 }
 
 TEST_F(InputTest, FormGetsKeysWhenNoControlWithAHandlerHasTheFocus) {
     // A button without a KeyPress handler has the focus: the key passes on to the form.
     form->Plain.SetFocus();
-    QTest::keyClick(form->Plain.Widget(), Qt::Key_M);
-    form->Widget()->focusWidget()->clearFocus();
-    QTest::keyClick(form->Widget(), Qt::Key_K);
-    QTest::keyClick(form->Widget(), Qt::Key_Up);
+    QTest::keyClick(forms::detail::WidgetOf(form->Plain), Qt::Key_M);
+    forms::detail::WidgetOf(*form)->focusWidget()->clearFocus();
+    QTest::keyClick(forms::detail::WidgetOf(*form), Qt::Key_K);
+    QTest::keyClick(forms::detail::WidgetOf(*form), Qt::Key_Up);
     EXPECT_EQ(std::vector<int>({'m', 'k'}), form->formCodes);
     EXPECT_TRUE(form->codes.empty());
 }
 
 TEST_F(InputTest, FirstControlInTabOrderHasTheFocus) {
-    EXPECT_EQ(form->Text1.Widget(), form->Widget()->focusWidget());
+    EXPECT_EQ(forms::detail::WidgetOf(form->Text1), forms::detail::WidgetOf(*form)->focusWidget());
 }
 
 TEST_F(InputTest, ButtonClicks) {
-    QWidget* button = form->Command1.Widget();
+    QWidget* button = forms::detail::WidgetOf(form->Command1);
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(1, form->clicks) << "mouse";
     QTest::keyClick(button, Qt::Key_Space);
@@ -178,10 +179,10 @@ TEST_F(InputTest, ButtonClicks) {
     QTest::keyClick(button, Qt::Key_Return);
     EXPECT_EQ(3, form->clicks) << "Enter on the focused button";
     form->Text1.SetFocus();
-    QTest::keyClick(form->Widget(), Qt::Key_G, Qt::AltModifier);
+    QTest::keyClick(forms::detail::WidgetOf(*form), Qt::Key_G, Qt::AltModifier);
     EXPECT_EQ(4, form->clicks) << "access key Alt+G";
-    QTest::keyClick(form->Widget(), Qt::Key_G, Qt::AltModifier | Qt::ShiftModifier);
-    QTest::keyClick(form->Text1.Widget(), Qt::Key_P, Qt::AltModifier);
+    QTest::keyClick(forms::detail::WidgetOf(*form), Qt::Key_G, Qt::AltModifier | Qt::ShiftModifier);
+    QTest::keyClick(forms::detail::WidgetOf(form->Text1), Qt::Key_P, Qt::AltModifier);
     EXPECT_EQ(4, form->clicks) << "no other key clicks it";
     EXPECT_EQ(0, form->formClicks);
     EXPECT_EQ("&Go", form->Command1.Caption());
@@ -191,36 +192,39 @@ TEST_F(InputTest, DefaultAndCancelButtons) {
     form->Plain.SetDefault(true);
     int plainClicks = 0;
     form->Plain.Click = [&] { ++plainClicks; };
-    QTest::keyClick(form->Text1.Widget(), Qt::Key_Return);
+    QTest::keyClick(forms::detail::WidgetOf(form->Text1), Qt::Key_Return);
     EXPECT_EQ(1, plainClicks) << "Enter anywhere clicks the default button";
     EXPECT_TRUE(form->codes.empty());
     form->Command1.SetCancel(true);
-    QTest::keyClick(form->Text1.Widget(), Qt::Key_Escape);
+    QTest::keyClick(forms::detail::WidgetOf(form->Text1), Qt::Key_Escape);
     EXPECT_EQ(1, form->clicks) << "Esc clicks the cancel button";
 }
 
 TEST_F(InputTest, ClicksOnControlsAndOnTheForm) {
-    QTest::mouseClick(form->Box.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseClick(forms::detail::WidgetOf(form->Box), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(5, 5));
     EXPECT_EQ(1, form->boxClicks);
     EXPECT_EQ(0, form->formClicks);
-    QTest::mouseClick(form->Label1.Widget(), Qt::LeftButton);
+    QTest::mouseClick(forms::detail::WidgetOf(form->Label1), Qt::LeftButton);
     EXPECT_EQ(0, form->formClicks) << "a click on a label is not the form's";
-    QTest::mouseClick(form->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    QTest::mouseClick(forms::detail::WidgetOf(*form), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
     EXPECT_EQ(1, form->formClicks);
     // Pressed on the box, released outside: no click.
-    QTest::mousePress(form->Box.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    QTest::mouseRelease(form->Box.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(500, 5));
+    QTest::mousePress(forms::detail::WidgetOf(form->Box), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(5, 5));
+    QTest::mouseRelease(forms::detail::WidgetOf(form->Box), Qt::LeftButton, Qt::NoModifier,
+                        QPoint(500, 5));
     EXPECT_EQ(1, form->boxClicks);
 }
 
 TEST_F(InputTest, MouseMovesInTheControlsScale) {
-    QTest::mouseMove(form->Box.Widget(), QPoint(7, 9));
+    QTest::mouseMove(forms::detail::WidgetOf(form->Box), QPoint(7, 9));
     ASSERT_EQ(1u, form->moves.size());
     EXPECT_FLOAT_EQ(7, form->moves[0].x) << "pixel scale";
     EXPECT_FLOAT_EQ(9, form->moves[0].y);
     EXPECT_TRUE(form->formMoves.empty()) << "a move over a control is not the form's";
 
-    QTest::mouseMove(form->Widget(), QPoint(3, 4));
+    QTest::mouseMove(forms::detail::WidgetOf(*form), QPoint(3, 4));
     ASSERT_EQ(1u, form->formMoves.size());
     EXPECT_FLOAT_EQ(static_cast<float>(3 * forms::Screen::TwipsPerPixelX()), form->formMoves[0].x);
     EXPECT_FLOAT_EQ(static_cast<float>(4 * forms::Screen::TwipsPerPixelY()), form->formMoves[0].y);
@@ -229,7 +233,8 @@ TEST_F(InputTest, MouseMovesInTheControlsScale) {
 
 TEST_F(InputTest, LabelShowsItsCaptionWithoutTheAccessKeyMark) {
     EXPECT_EQ("&Label", form->Label1.Caption());
-    EXPECT_EQ("Label", static_cast<QLabel*>(form->Label1.Widget())->text().toStdString());
+    EXPECT_EQ("Label",
+              static_cast<QLabel*>(forms::detail::WidgetOf(form->Label1))->text().toStdString());
 }
 
 } // namespace

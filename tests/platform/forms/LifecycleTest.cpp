@@ -7,6 +7,7 @@
 #include "platform/forms/Screen.h"
 #include "platform/forms/TextBox.h"
 #include "platform/forms/Timer.h"
+#include "platform/forms/detail/Access.h"
 #include "platform/win32/user32.h"
 #include <QScreen>
 #include <QTest>
@@ -108,7 +109,7 @@ TEST_F(LifecycleTest, UnloadInsideHandlerFreesAtTheNextOutermostPump) {
 TEST_F(LifecycleTest, UnloadFromOwnClickHandler) {
     LogForm::unloadOnClick = true;
     forms::Show<LogForm>();
-    QTest::mouseClick(forms::Instance<LogForm>()->Ok.Widget(), Qt::LeftButton);
+    QTest::mouseClick(forms::detail::WidgetOf(forms::Instance<LogForm>()->Ok), Qt::LeftButton);
     EXPECT_EQ(Log({"load depth 1", "click depth 1", "unload"}), g_log);
     EXPECT_EQ(nullptr, forms::Instance<LogForm>());
     ASSERT_TRUE(PumpUntil([] { return g_log.back() == "freed"; }));
@@ -136,7 +137,7 @@ TEST_F(LifecycleTest, CancelledUnloadKeepsTheForm) {
 TEST_F(LifecycleTest, CloseRequestUnloadsUnlessCancelled) {
     LogForm::cancelUnload = true;
     forms::Show<LogForm>();
-    QWidget* window = forms::Instance<LogForm>()->Widget();
+    QWidget* window = forms::detail::WidgetOf(*forms::Instance<LogForm>());
     EXPECT_FALSE(window->close());
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(Log({"load depth 1", "unload"}), g_log);
@@ -181,7 +182,7 @@ class ModalOuter : public forms::Form {
     ModalOuter() { SetCaption("Outer"); }
     void Form_Load() override {
         // Once shown: a nested modal show, closed by a timer; then this form unloads.
-        QTimer::singleShot(0, this->Widget(), [] {
+        QTimer::singleShot(0, forms::detail::WidgetOf(*this), [] {
             forms::HandlerScope scope;
             QTimer::singleShot(10, [] {
                 forms::HandlerScope inner;
@@ -318,7 +319,7 @@ class CoverForm : public forms::Form {
 
 TEST_F(LifecycleTest, BorderlessFormCoveringTheScreenIsShownFullScreen) {
     forms::Show<CoverForm>();
-    QWidget* window = forms::Instance<CoverForm>()->Widget();
+    QWidget* window = forms::detail::WidgetOf(*forms::Instance<CoverForm>());
     EXPECT_EQ(window->screen()->geometry(), window->geometry());
     EXPECT_TRUE(window->windowState() & Qt::WindowFullScreen);
     const Qt::WindowFlags flags = window->windowFlags();
@@ -341,7 +342,7 @@ TEST_F(LifecycleTest, ShownFormIsFoundByItsTitleUntilItUnloads) {
 TEST_F(LifecycleTest, FixedSingleWithControlBoxHasCloseButtonAndFixedSize) {
     forms::Show<LogForm>();
     LogForm& form = *forms::Instance<LogForm>();
-    QWidget* window = form.Widget();
+    QWidget* window = forms::detail::WidgetOf(form);
     const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_EQ(Qt::Dialog, flags & Qt::WindowType_Mask);
     EXPECT_TRUE(flags & Qt::WindowTitleHint);
@@ -369,7 +370,7 @@ class NoBoxForm : public forms::Form {
 TEST_F(LifecycleTest, DialogGeometryInTwips) {
     forms::Show<NoBoxForm>();
     NoBoxForm& form = *forms::Instance<NoBoxForm>();
-    QWidget* window = form.Widget();
+    QWidget* window = forms::detail::WidgetOf(form);
     const double tx = forms::Screen::TwipsPerPixelX(), ty = forms::Screen::TwipsPerPixelY();
     EXPECT_EQ(std::lrint(3840 / tx), window->width());
     EXPECT_EQ(std::lrint(1125 / ty), window->height());

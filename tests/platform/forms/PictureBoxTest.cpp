@@ -3,6 +3,8 @@
 #include "platform/forms/PictureBox.h"
 #include "FormsFixture.h"
 #include "platform/forms/Screen.h"
+#include "platform/forms/detail/Access.h"
+#include "platform/forms/detail/FormsState.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/win32/gdi32.h"
 #include <QImage>
@@ -99,14 +101,14 @@ class PictureBoxTest : public FormsTest {
   protected:
     void SetUp() override {
         form = &forms::Load<PictureForm>();
-        form->sheet.LoadPicture(file.path);
+        form->sheet.LoadPicture(file.path.toStdString());
     }
     PictureFile file;
     PictureForm* form = nullptr;
 };
 
 TEST_F(PictureBoxTest, KeptImageIsTheBackColourOfTheBoxSize) {
-    const QImage& image = form->kept.Image();
+    const QImage& image = forms::detail::KeptImageOf(form->kept);
     ASSERT_EQ(QSize(20, 10), image.size());
     EXPECT_EQ(QImage::Format_RGB32, image.format());
     for (int y = 0; y < 10; ++y)
@@ -114,34 +116,37 @@ TEST_F(PictureBoxTest, KeptImageIsTheBackColourOfTheBoxSize) {
             ASSERT_EQ(0x123456u, Rgb(image, x, y)) << x << "," << y;
     gdi::Surface* surface = gdi::SurfaceOf(form->kept.hDC());
     ASSERT_NE(nullptr, surface);
-    EXPECT_FALSE(surface->IsWindow());
-    EXPECT_EQ(reinterpret_cast<const uint32_t*>(image.constBits()), surface->bits);
+    EXPECT_EQ(nullptr, gdi::SinkOf(form->kept.hDC()));
+    EXPECT_EQ(reinterpret_cast<const uint32_t*>(image.constBits()), surface->Row(0));
 }
 
 TEST_F(PictureBoxTest, AutoSizeTakesThePictureSizeUnderTheSameHandle) {
     const HDC before = form->sheet.hDC();
-    EXPECT_EQ(QSize(4, 3), form->sheet.Widget()->size());
+    EXPECT_EQ(QSize(4, 3), forms::detail::WidgetOf(form->sheet)->size());
     EXPECT_DOUBLE_EQ(Twips(4), form->sheet.Width());
     EXPECT_DOUBLE_EQ(TwipsDown(3), form->sheet.Height());
-    ASSERT_EQ(QSize(4, 3), form->sheet.Image().size());
-    EXPECT_EQ(PictureFile::Colour(3, 2) & 0xFFFFFF, Rgb(form->sheet.Image(), 3, 2));
+    ASSERT_EQ(QSize(4, 3), forms::detail::KeptImageOf(form->sheet).size());
+    EXPECT_EQ(PictureFile::Colour(3, 2) & 0xFFFFFF,
+              Rgb(forms::detail::KeptImageOf(form->sheet), 3, 2));
 
     // A bigger picture from another box: the box grows, the handle stays.
     form->kept.SetAutoSize(true);
     form->kept.SetPicture(form->sheet);
-    EXPECT_EQ(QSize(4, 3), form->kept.Image().size());
-    EXPECT_EQ(PictureFile::Colour(1, 1) & 0xFFFFFF, Rgb(form->kept.Image(), 1, 1));
+    EXPECT_EQ(QSize(4, 3), forms::detail::KeptImageOf(form->kept).size());
+    EXPECT_EQ(PictureFile::Colour(1, 1) & 0xFFFFFF,
+              Rgb(forms::detail::KeptImageOf(form->kept), 1, 1));
     EXPECT_EQ(before, form->sheet.hDC());
     gdi::Surface* surface = gdi::SurfaceOf(form->kept.hDC());
     ASSERT_NE(nullptr, surface);
-    EXPECT_EQ(4, surface->width);
-    EXPECT_EQ(3, surface->height);
-    EXPECT_EQ(reinterpret_cast<const uint32_t*>(form->kept.Image().constBits()), surface->bits);
+    EXPECT_EQ(4, surface->Width());
+    EXPECT_EQ(3, surface->Height());
+    EXPECT_EQ(reinterpret_cast<const uint32_t*>(forms::detail::KeptImageOf(form->kept).constBits()),
+              surface->Row(0));
 }
 
 TEST_F(PictureBoxTest, PictureWithoutAutoSizeSitsTopLeftOverTheBackColour) {
     form->kept.SetPicture(form->sheet);
-    const QImage& image = form->kept.Image();
+    const QImage& image = forms::detail::KeptImageOf(form->kept);
     ASSERT_EQ(QSize(20, 10), image.size());
     EXPECT_EQ(PictureFile::Colour(3, 2) & 0xFFFFFF, Rgb(image, 3, 2));
     EXPECT_EQ(0x123456u, Rgb(image, 4, 2));
@@ -150,7 +155,7 @@ TEST_F(PictureBoxTest, PictureWithoutAutoSizeSitsTopLeftOverTheBackColour) {
 
 TEST_F(PictureBoxTest, BitBltDrawsIntoTheKeptImage) {
     ASSERT_EQ(TRUE, BitBlt(form->kept.hDC(), 5, 2, 4, 3, form->sheet.hDC(), 0, 0, SRCCOPY));
-    const QImage& image = form->kept.Image();
+    const QImage& image = forms::detail::KeptImageOf(form->kept);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 20; ++x) {
             const bool inside = x >= 5 && x < 9 && y >= 2 && y < 5;
@@ -162,7 +167,7 @@ TEST_F(PictureBoxTest, BitBltDrawsIntoTheKeptImage) {
 
 TEST_F(PictureBoxTest, MissingOrBrokenPictureIsARunTimeError) {
     try {
-        form->kept.LoadPicture(file.dir.filePath("absent.bmp"));
+        form->kept.LoadPicture(file.dir.filePath("absent.bmp").toStdString());
         ADD_FAILURE() << "no error";
     } catch (const runtime::RuntimeError& error) {
         EXPECT_EQ(53, error.Number());
@@ -172,27 +177,27 @@ TEST_F(PictureBoxTest, MissingOrBrokenPictureIsARunTimeError) {
     broken.write("BM not a picture");
     broken.close();
     try {
-        form->kept.LoadPicture(broken.fileName());
+        form->kept.LoadPicture(broken.fileName().toStdString());
         ADD_FAILURE() << "no error";
     } catch (const runtime::RuntimeError& error) {
         EXPECT_EQ(481, error.Number());
     }
-    EXPECT_EQ(QSize(20, 10), form->kept.Image().size()) << "the box is left as it was";
+    EXPECT_EQ(QSize(20, 10), forms::detail::KeptImageOf(form->kept).size())
+        << "the box is left as it was";
 }
 
 TEST_F(PictureBoxTest, WindowSurfacePaintsTheStretchedSource) {
     forms::Show<PictureForm>();
-    gdi::Surface* surface = gdi::SurfaceOf(form->screen.hDC());
-    ASSERT_NE(nullptr, surface);
-    EXPECT_TRUE(surface->IsWindow());
+    EXPECT_EQ(nullptr, gdi::SurfaceOf(form->screen.hDC()));
+    EXPECT_NE(nullptr, gdi::SinkOf(form->screen.hDC()));
     ASSERT_EQ(TRUE,
               StretchBlt(form->screen.hDC(), 0, 0, 80, 60, form->sheet.hDC(), 0, 0, 4, 3, SRCCOPY));
-    EXPECT_STRETCH(form->screen.Widget()->grab().toImage(), QRect(0, 0, 80, 60), 0);
+    EXPECT_STRETCH(forms::detail::WidgetOf(form->screen)->grab().toImage(), QRect(0, 0, 80, 60), 0);
 
     // A smaller area: the rest of the box shows its back colour.
     ASSERT_EQ(TRUE,
               StretchBlt(form->screen.hDC(), 8, 6, 40, 30, form->sheet.hDC(), 0, 0, 4, 3, SRCCOPY));
-    EXPECT_STRETCH(form->screen.Widget()->grab().toImage(), QRect(8, 6, 40, 30), 0);
+    EXPECT_STRETCH(forms::detail::WidgetOf(form->screen)->grab().toImage(), QRect(8, 6, 40, 30), 0);
 }
 
 // What the window shows of the screen box (at 10, 20, 80x60 in the form), read back from
@@ -200,14 +205,14 @@ TEST_F(PictureBoxTest, WindowSurfacePaintsTheStretchedSource) {
 QImage Shown(PictureForm& form) {
     QCoreApplication::processEvents();
     return QGuiApplication::primaryScreen()
-        ->grabWindow(form.Widget()->winId())
+        ->grabWindow(forms::detail::WidgetOf(form)->winId())
         .toImage()
         .copy(10, 20, 80, 60);
 }
 
 void ShowExposed(PictureForm& form) {
     forms::Show<PictureForm>();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Widget()->windowHandle()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(forms::detail::WidgetOf(form)->windowHandle()));
     QCoreApplication::processEvents();
 }
 
@@ -243,7 +248,7 @@ TEST_F(PictureBoxTest, ExposeRepaintsTheLastPresent) {
     QWidget cover;
     cover.setWindowFlags(Qt::FramelessWindowHint);
     cover.setStyleSheet("background: #ff00ff");
-    cover.setGeometry(form->Widget()->geometry());
+    cover.setGeometry(forms::detail::WidgetOf(*form)->geometry());
     cover.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(cover.windowHandle()));
     cover.hide();
@@ -273,14 +278,47 @@ class SourceGoneForm : public forms::Form {
     forms::PictureBox screen{*this};
 };
 
+// The X writer's cache of the connection (its graphics context and shared segment) is held
+// by the windows that write, and goes with the last of them.
+TEST_F(PictureBoxTest, WriterCacheGoesWithTheLastWindowThatWrites) {
+    ShowExposed(*form);
+    ASSERT_EQ(TRUE,
+              StretchBlt(form->screen.hDC(), 0, 0, 80, 60, form->sheet.hDC(), 0, 0, 4, 3, SRCCOPY));
+    ASSERT_EQ(TRUE, BitBlt(form->sheet.hDC(), 1, 1, 1, 1, form->kept.hDC(), 0, 0, SRCCOPY));
+    ASSERT_EQ(TRUE,
+              StretchBlt(form->screen.hDC(), 0, 0, 80, 60, form->sheet.hDC(), 0, 0, 4, 3, SRCCOPY));
+    const bool onX11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    EXPECT_EQ(onX11, !forms::detail::State().xConnection.expired());
+    forms::UnloadAllForTesting();
+    EXPECT_TRUE(forms::detail::State().xConnection.expired());
+}
+
 TEST_F(PictureBoxTest, WindowForgetsASourceThatIsGone) {
     forms::Show<SourceGoneForm>();
     SourceGoneForm& gone = *forms::Instance<SourceGoneForm>();
     ASSERT_EQ(TRUE, StretchBlt(gone.screen.hDC(), 0, 0, 40, 40, gone.source->hDC(), 0, 0, 10, 10,
                                SRCCOPY));
-    EXPECT_EQ(0xFF0000u, Rgb(gone.screen.Widget()->grab().toImage(), 20, 20));
+    EXPECT_EQ(0xFF0000u, Rgb(forms::detail::WidgetOf(gone.screen)->grab().toImage(), 20, 20));
     gone.source.reset();
-    EXPECT_EQ(0x00FF00u, Rgb(gone.screen.Widget()->grab().toImage(), 20, 20));
+    EXPECT_EQ(0x00FF00u, Rgb(forms::detail::WidgetOf(gone.screen)->grab().toImage(), 20, 20));
+}
+
+TEST_F(PictureBoxTest, SourceOutlivesAWindowThatPresentedIt) {
+    forms::Show<SourceGoneForm>();
+    SourceGoneForm& gone = *forms::Instance<SourceGoneForm>();
+    auto window = std::make_unique<forms::PictureBox>(gone);
+    window->Move(0, 0, Twips(20), TwipsDown(20));
+    ASSERT_EQ(TRUE,
+              StretchBlt(window->hDC(), 0, 0, 20, 20, gone.source->hDC(), 0, 0, 10, 10, SRCCOPY));
+    const HDC windowDc = window->hDC();
+    window.reset();
+    EXPECT_EQ(FALSE, StretchBlt(windowDc, 0, 0, 20, 20, gone.source->hDC(), 0, 0, 10, 10, SRCCOPY))
+        << "the handle went with the box";
+    // The source is drawn on and presented elsewhere as usual.
+    ASSERT_EQ(TRUE, BitBlt(gone.source->hDC(), 0, 0, 10, 10, gone.source->hDC(), 0, 0, SRCCOPY));
+    ASSERT_EQ(TRUE, StretchBlt(gone.screen.hDC(), 0, 0, 40, 40, gone.source->hDC(), 0, 0, 10, 10,
+                               SRCCOPY));
+    EXPECT_EQ(0xFF0000u, Rgb(forms::detail::WidgetOf(gone.screen)->grab().toImage(), 20, 20));
 }
 
 } // namespace

@@ -1,10 +1,12 @@
-// gdi32: the DC table, the raster-operation blit, the stretch and the present onto a window.
+// gdi32: the DC table, the dirty record, the raster-operation blit, the stretch and the
+// hand-over of blits onto a sink.
 #include "platform/win32/gdi32.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,17 +20,15 @@ constexpr uint32_t Poison = 0xCCCCCCCC;
 constexpr uint32_t SourceColour = 0xFEDCBA98;
 constexpr uint32_t DestColour = 0x89ABCDEF;
 
-// A memory surface with its own pixels, registered for its life.
-class Bitmap : public gdi::Surface {
+// Pixels of its own under a memory DC, for its life.
+class Bitmap {
   public:
-    Bitmap(int w, int h, uint32_t fill) : pixels(static_cast<size_t>(w) * h, fill) {
-        width = w;
-        height = h;
-        stride = w;
-        bits = pixels.data();
-        dc = gdi::RegisterSurface(this);
+    Bitmap(int w, int h, uint32_t fill)
+        : pixels(static_cast<size_t>(w) * h, fill), width(w), height(h),
+          surface(std::make_shared<gdi::Surface>(pixels.data(), w, h, w)) {
+        context.Select(surface);
+        dc = context.Handle();
     }
-    ~Bitmap() override { gdi::UnregisterSurface(dc); }
     Bitmap(const Bitmap&) = delete;
     Bitmap& operator=(const Bitmap&) = delete;
 
@@ -41,6 +41,10 @@ class Bitmap : public gdi::Surface {
     }
 
     std::vector<uint32_t> pixels;
+    int width;
+    int height;
+    std::shared_ptr<gdi::Surface> surface;
+    gdi::DeviceContext context;
     HDC dc = 0;
 };
 
@@ -67,35 +71,40 @@ void ExpectImage(const Bitmap& actual, const std::vector<uint32_t>& expected,
                         << report;
 }
 
-// A window surface that records what it is presented.
-class RecordingWindow : public gdi::Surface {
+// A sink that records what it is handed.
+class RecordingSink : public gdi::PresentSink {
   public:
     struct Call {
         const gdi::Surface* source;
         Rect srcRect;
         Rect destRect;
-        bool changedOnly;
         std::vector<Rect> dirtySeen;
         bool allDirtySeen;
     };
-    RecordingWindow() { dc = gdi::RegisterSurface(this); }
-    ~RecordingWindow() override { gdi::UnregisterSurface(dc); }
-    bool IsWindow() const override { return true; }
-    void Present(gdi::Surface& source, const Rect& srcRect, const Rect& destRect,
-                 bool changedOnly) override {
-        calls.push_back({&source, srcRect, destRect, changedOnly, source.dirty, source.allDirty});
+    RecordingSink() {
+        context.Select(*this);
+        dc = context.Handle();
+    }
+    bool Present(const std::shared_ptr<gdi::Surface>& source, const Rect& srcRect,
+                 const Rect& destRect) override {
+        calls.push_back(
+            {source.get(), srcRect, destRect, source->DirtyAreas(), source->AllDirty()});
+        return accept;
     }
     std::vector<Call> calls;
+    bool accept = true;
+    gdi::DeviceContext context;
     HDC dc = 0;
 };
 
-TEST(Gdi32Table, HandlesNameTheirSurfacesWhileRegistered) {
+TEST(Gdi32Table, HandlesNameTheirTargetsWhileTheyLive) {
     auto first = std::make_unique<Bitmap>(2, 2, 0);
     Bitmap second(2, 2, 0);
     EXPECT_NE(first->dc, 0u);
     EXPECT_NE(first->dc, second.dc);
-    EXPECT_EQ(gdi::SurfaceOf(first->dc), first.get());
-    EXPECT_EQ(gdi::SurfaceOf(second.dc), &second);
+    EXPECT_EQ(gdi::SurfaceOf(first->dc), first->surface.get());
+    EXPECT_EQ(gdi::SurfaceOf(second.dc), second.surface.get());
+    EXPECT_EQ(gdi::SinkOf(second.dc), nullptr);
     const HDC gone = first->dc;
     first.reset();
     EXPECT_EQ(gdi::SurfaceOf(gone), nullptr);
@@ -103,7 +112,33 @@ TEST(Gdi32Table, HandlesNameTheirSurfacesWhileRegistered) {
     EXPECT_EQ(BitBlt(gone, 0, 0, 1, 1, second.dc, 0, 0, SRCCOPY), FALSE);
     EXPECT_EQ(BitBlt(second.dc, 0, 0, 1, 1, 0, 0, 0, SRCCOPY), FALSE);
     EXPECT_EQ(StretchBlt(second.dc, 0, 0, 2, 2, gone, 0, 0, 1, 1, SRCCOPY), FALSE);
-    EXPECT_EQ(gdi::RegisterSurface(nullptr), 0u);
+
+    // A handle keeps its number while it is pointed at a sink, at nothing, and back.
+    RecordingSink sink;
+    const HDC dc = second.dc;
+    second.context.Select(sink);
+    EXPECT_EQ(gdi::SinkOf(dc), &sink);
+    EXPECT_EQ(gdi::SurfaceOf(dc), nullptr);
+    second.context.Clear();
+    EXPECT_EQ(gdi::SinkOf(dc), nullptr);
+    EXPECT_EQ(BitBlt(dc, 0, 0, 1, 1, sink.dc, 0, 0, SRCCOPY), FALSE) << "names nothing";
+    second.context.Select(second.surface);
+    EXPECT_EQ(second.context.Handle(), dc);
+    EXPECT_EQ(gdi::SurfaceOf(dc), second.surface.get());
+}
+
+TEST(Gdi32Table, TheHandleSharesTheSurfaceOwnership) {
+    Bitmap source(4, 4, SourceColour);
+    std::weak_ptr<gdi::Surface> watched;
+    {
+        gdi::DeviceContext context;
+        auto surface = std::make_shared<gdi::Surface>(source.pixels.data(), 4, 4, 4);
+        watched = surface;
+        context.Select(std::move(surface));
+        EXPECT_FALSE(watched.expired()) << "held by the handle alone";
+        EXPECT_EQ(BitBlt(context.Handle(), 0, 0, 2, 2, source.dc, 0, 0, SRCCOPY), TRUE);
+    }
+    EXPECT_TRUE(watched.expired()) << "released with the handle";
 }
 
 TEST(Gdi32BitBlt, RasterOperationsActOnAllBitsInsideTheRectangleOnly) {
@@ -226,15 +261,16 @@ TEST(Gdi32BitBlt, OverlappingBlitWithinOneSurfaceReadsTheOriginalPixels) {
 TEST(Gdi32Dirty, BlitsRecordTheirClippedAreas) {
     Bitmap buffer(64, 48, 0);
     Bitmap sheet(20, 20, SourceColour);
-    EXPECT_TRUE(buffer.allDirty) << "a new surface is wholly dirty";
+    gdi::Surface& dirt = *buffer.surface;
+    EXPECT_TRUE(dirt.AllDirty()) << "a new surface is wholly dirty";
     BitBlt(buffer.dc, 1, 1, 4, 4, sheet.dc, 0, 0, SRCCOPY);
-    EXPECT_TRUE(buffer.dirty.empty()) << "nothing is listed while the whole surface is dirty";
+    EXPECT_TRUE(dirt.DirtyAreas().empty()) << "nothing is listed while the whole surface is dirty";
 
-    buffer.ClearDirty();
+    dirt.ClearDirty();
     BitBlt(buffer.dc, 60, -2, 10, 6, sheet.dc, 0, 0, SRCCOPY);
-    EXPECT_EQ(buffer.dirty, (std::vector<Rect>{{60, 0, 4, 4}})) << "clipped to the surface";
+    EXPECT_EQ(dirt.DirtyAreas(), (std::vector<Rect>{{60, 0, 4, 4}})) << "clipped to the surface";
 
-    buffer.ClearDirty();
+    dirt.ClearDirty();
     // An actor: erased, then its mask and sprite drawn a step further on.
     BitBlt(buffer.dc, 10, 10, 8, 6, sheet.dc, 0, 0, SRCCOPY);
     BitBlt(buffer.dc, 12, 11, 8, 6, sheet.dc, 0, 0, SRCAND);
@@ -242,18 +278,29 @@ TEST(Gdi32Dirty, BlitsRecordTheirClippedAreas) {
     // Another far away, and a blit wholly outside.
     BitBlt(buffer.dc, 40, 30, 5, 5, sheet.dc, 0, 0, SRCCOPY);
     BitBlt(buffer.dc, 100, 100, 5, 5, sheet.dc, 0, 0, SRCCOPY);
-    EXPECT_EQ(buffer.dirty, (std::vector<Rect>{{10, 10, 10, 7}, {40, 30, 5, 5}}));
-    EXPECT_FALSE(buffer.allDirty);
+    EXPECT_EQ(dirt.DirtyAreas(), (std::vector<Rect>{{10, 10, 10, 7}, {40, 30, 5, 5}}));
+    EXPECT_FALSE(dirt.AllDirty());
 
-    buffer.ClearDirty();
+    dirt.ClearDirty();
     for (int i = 0; i < 100; ++i)
         BitBlt(buffer.dc, (i % 16) * 4, (i / 16) * 4 + (i % 2) * 2, 1, 1, sheet.dc, 0, 0, SRCCOPY);
-    EXPECT_TRUE(buffer.allDirty) << "many scattered areas give up on the list";
-    EXPECT_TRUE(buffer.dirty.empty());
+    EXPECT_TRUE(dirt.AllDirty()) << "many scattered areas give up on the list";
+    EXPECT_TRUE(dirt.DirtyAreas().empty());
 
-    buffer.ClearDirty();
+    dirt.ClearDirty();
     StretchBlt(buffer.dc, -5, 40, 20, 20, sheet.dc, 0, 0, 10, 10, SRCCOPY);
-    EXPECT_EQ(buffer.dirty, (std::vector<Rect>{{0, 40, 15, 8}})) << "a stretch onto memory";
+    EXPECT_EQ(dirt.DirtyAreas(), (std::vector<Rect>{{0, 40, 15, 8}})) << "a stretch onto memory";
+
+    // Each clear gets a stamp of its own; re-pointing the surface makes it wholly dirty.
+    const uint64_t stamp = dirt.ClearDirty();
+    EXPECT_EQ(dirt.DirtyStamp(), stamp);
+    EXPECT_NE(sheet.surface->ClearDirty(), stamp);
+    BitBlt(buffer.dc, 1, 1, 2, 2, sheet.dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(dirt.DirtyStamp(), stamp) << "a write keeps the stamp";
+    EXPECT_GT(dirt.ClearDirty(), stamp);
+    dirt.Attach(buffer.pixels.data(), 32, 24, 64);
+    EXPECT_TRUE(dirt.AllDirty());
+    EXPECT_EQ(dirt.Width(), 32);
 }
 
 // The source pixel a destination pixel of a stretch samples, by the nearest-pixel rule.
@@ -374,83 +421,69 @@ TEST(Gdi32StretchCopy, PaintsOnlyInsideTheClip) {
     source.FillPattern(0x12000000);
     Bitmap whole(200, 150, Poison);
     const Rect destRect{-3, 2, 190, 140};
-    gdi::StretchCopy(source, {0, 0, 64, 48}, whole.bits, whole.stride, whole.width, whole.height,
-                     destRect, destRect);
+    gdi::StretchCopy(*source.surface, {0, 0, 64, 48}, *whole.surface, destRect, destRect);
     const Rect clip{50, 40, 33, 21};
     Bitmap clipped(200, 150, Poison);
-    gdi::StretchCopy(source, {0, 0, 64, 48}, clipped.bits, clipped.stride, clipped.width,
-                     clipped.height, destRect, clip);
+    clipped.surface->ClearDirty();
+    gdi::StretchCopy(*source.surface, {0, 0, 64, 48}, *clipped.surface, destRect, clip);
     std::vector<uint32_t> expected(clipped.pixels.size(), Poison);
     for (int y = clip.y; y < clip.y + clip.height; ++y)
         for (int x = clip.x; x < clip.x + clip.width; ++x)
             expected[static_cast<size_t>(y) * 200 + x] = whole.At(x, y);
     ExpectImage(clipped, expected, "clipped stretch");
+    EXPECT_TRUE(clipped.surface->DirtyAreas().empty()) << "the copy marks nothing";
 }
 
-TEST(Gdi32Present, WindowRepaintsChangesOnlyWhenTheGeometryRepeats) {
-    RecordingWindow window;
-    RecordingWindow otherWindow;
+// Onto a sink's handle a blit is handed over as it is: gdi paints nothing, keeps nothing and
+// leaves the source's dirty record to the sink.
+TEST(Gdi32Sink, BlitsOntoASinkAreHandedOverAsTheyAre) {
+    RecordingSink sink;
     Bitmap buffer(640, 480, 0);
-    Bitmap other(640, 480, 0);
     Bitmap sheet(50, 50, SourceColour);
-    const Rect full{0, 0, 640, 480};
-    const Rect screen{0, 0, 1920, 1080};
-    const Rect centred{640, 300, 640, 480};
-    auto present = [&](Bitmap& source, const Rect& dest) {
-        return StretchBlt(window.dc, dest.x, dest.y, dest.width, dest.height, source.dc, 0, 0, 640,
-                          480, SRCCOPY);
-    };
-
-    ASSERT_EQ(present(buffer, screen), TRUE);
-    ASSERT_EQ(window.calls.size(), 1u);
-    EXPECT_FALSE(window.calls[0].changedOnly) << "first present";
-    EXPECT_TRUE(window.calls[0].allDirtySeen);
-    EXPECT_EQ(window.calls[0].source, &buffer);
-    EXPECT_EQ(window.calls[0].srcRect, full);
-    EXPECT_EQ(window.calls[0].destRect, screen);
-    EXPECT_FALSE(buffer.allDirty) << "the present clears the source's dirty state";
-    EXPECT_TRUE(buffer.dirty.empty());
-    EXPECT_TRUE(buffer.pixels == std::vector<uint32_t>(buffer.pixels.size(), 0))
-        << "a present leaves the source's pixels alone";
-
+    buffer.surface->ClearDirty();
     BitBlt(buffer.dc, 5, 6, 7, 8, sheet.dc, 0, 0, SRCCOPY);
-    present(buffer, screen);
-    EXPECT_TRUE(window.calls[1].changedOnly) << "same geometry";
-    EXPECT_EQ(window.calls[1].dirtySeen, (std::vector<Rect>{{5, 6, 7, 8}}));
-    EXPECT_TRUE(buffer.dirty.empty());
 
-    present(buffer, screen);
-    EXPECT_TRUE(window.calls[2].changedOnly) << "nothing changed";
-    EXPECT_TRUE(window.calls[2].dirtySeen.empty());
+    ASSERT_EQ(StretchBlt(sink.dc, 0, 0, 1920, 1080, buffer.dc, 0, 0, 640, 480, SRCCOPY), TRUE);
+    ASSERT_EQ(sink.calls.size(), 1u);
+    EXPECT_EQ(sink.calls[0].source, buffer.surface.get());
+    EXPECT_EQ(sink.calls[0].srcRect, (Rect{0, 0, 640, 480}));
+    EXPECT_EQ(sink.calls[0].destRect, (Rect{0, 0, 1920, 1080}));
+    EXPECT_EQ(sink.calls[0].dirtySeen, (std::vector<Rect>{{5, 6, 7, 8}}));
+    EXPECT_EQ(buffer.surface->DirtyAreas(), (std::vector<Rect>{{5, 6, 7, 8}}))
+        << "the record is the sink's to clear";
 
-    present(buffer, centred);
-    EXPECT_FALSE(window.calls[3].changedOnly) << "new destination";
-    present(buffer, centred);
-    EXPECT_TRUE(window.calls[4].changedOnly);
+    // One to one is handed over too, and so is an area reaching past the source.
+    EXPECT_EQ(BitBlt(sink.dc, 10, 20, 640, 480, buffer.dc, 0, 0, SRCCOPY), TRUE);
+    EXPECT_EQ(StretchBlt(sink.dc, 10, 20, 700, 500, buffer.dc, -5, 0, 700, 500, SRCCOPY), TRUE);
+    ASSERT_EQ(sink.calls.size(), 3u);
+    EXPECT_EQ(sink.calls[1].destRect, (Rect{10, 20, 640, 480}));
+    EXPECT_EQ(sink.calls[2].srcRect, (Rect{-5, 0, 700, 500}));
 
-    buffer.MarkAllDirty();
-    present(buffer, centred);
-    EXPECT_FALSE(window.calls[5].changedOnly) << "source wholly dirty";
+    struct Row {
+        const char* name;
+        BOOL result;
+        std::function<BOOL()> blit;
+    };
+    const Row refused[] = {
+        {"SRCAND stretched", FALSE,
+         [&] { return StretchBlt(sink.dc, 0, 0, 1920, 1080, buffer.dc, 0, 0, 640, 480, SRCAND); }},
+        {"SRCPAINT one to one", FALSE,
+         [&] { return BitBlt(sink.dc, 0, 0, 640, 480, buffer.dc, 0, 0, SRCPAINT); }},
+        {"reading from a sink", FALSE,
+         [&] { return StretchBlt(buffer.dc, 0, 0, 640, 480, sink.dc, 0, 0, 64, 48, SRCCOPY); }},
+        {"zero size", TRUE,
+         [&] { return BitBlt(sink.dc, 0, 0, 0, 480, buffer.dc, 0, 0, SRCCOPY); }},
+        {"negative size", FALSE,
+         [&] { return StretchBlt(sink.dc, 0, 0, -5, 480, buffer.dc, 0, 0, 640, 480, SRCCOPY); }},
+    };
+    for (const Row& row : refused) {
+        EXPECT_EQ(row.blit(), row.result) << row.name;
+        EXPECT_EQ(sink.calls.size(), 3u) << row.name << ": not handed over";
+    }
 
-    present(other, centred);
-    EXPECT_FALSE(window.calls[6].changedOnly) << "another source";
-    present(buffer, centred);
-    EXPECT_FALSE(window.calls[7].changedOnly) << "back to the first source";
-
-    StretchBlt(otherWindow.dc, 0, 0, 1920, 1080, buffer.dc, 0, 0, 640, 480, SRCCOPY);
-    present(buffer, centred);
-    EXPECT_FALSE(window.calls[8].changedOnly)
-        << "the source's dirty list went to another window in between";
-
-    EXPECT_EQ(StretchBlt(window.dc, 0, 0, 1920, 1080, buffer.dc, 0, 0, 640, 480, SRCAND), FALSE);
-    EXPECT_EQ(StretchBlt(buffer.dc, 0, 0, 640, 480, window.dc, 0, 0, 64, 48, SRCCOPY), FALSE)
-        << "a window has no pixels to read";
-    EXPECT_EQ(window.calls.size(), 9u);
-
-    // One to one onto a window is a present too.
-    EXPECT_EQ(BitBlt(window.dc, 10, 20, 640, 480, buffer.dc, 0, 0, SRCCOPY), TRUE);
-    ASSERT_EQ(window.calls.size(), 10u);
-    EXPECT_EQ(window.calls[9].destRect, (Rect{10, 20, 640, 480}));
+    sink.accept = false;
+    EXPECT_EQ(BitBlt(sink.dc, 0, 0, 8, 8, buffer.dc, 0, 0, SRCCOPY), FALSE)
+        << "the sink's refusal is the call's result";
 }
 
 } // namespace

@@ -3,20 +3,24 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <memory>
 #include <vector>
 
 class QWidget;
 class QWindow;
+struct _XDisplay;
 
-namespace forms {
+namespace forms::detail {
+
+class XConnection;
 
 // Writes a stretch straight into a widget's X window, past the toolkit's paint machinery:
-// the per-frame path of a picture box that draws on the screen. Each frame then costs the
-// pixels that changed and one request per area, with no paint event, painter or round trip.
+// the per-frame path of a window image. Each frame then costs the pixels that changed and
+// one request per area, with no paint event, painter or round trip.
 //
 // The toolkit's backing store no longer holds what the window shows once this has written,
-// and the toolkit flushes that store on an expose; so the writer repaints the widget through
-// the toolkit (from the kept source) ahead of every expose of its window after a write.
+// and the toolkit flushes that store on an expose; so the writer has the widget repainted
+// through the toolkit ahead of every expose of its window after a write.
 class ScreenWriter : public QObject {
   public:
     explicit ScreenWriter(QWidget& widget);
@@ -26,9 +30,9 @@ class ScreenWriter : public QObject {
 
     // Writes the rectangles (widget coordinates, inside the widget; they may overlap) of the
     // stretch of source's srcRect onto destRect (widget coordinates). False, having written
-    // nothing, where it cannot: not on X11, the window not exposed or not 24-bit true colour in the
-    // 32-bit layout, or srcRect not inside the source. Parts of the widget that others cover are
-    // left out.
+    // nothing, where it cannot: not on X11, the window not exposed or not 24-bit true colour
+    // in the 32-bit layout, or srcRect not inside the source. Parts of the widget that others
+    // cover are left out.
     bool Write(const gdi::Surface& source, const gdi::Rect& srcRect, const gdi::Rect& destRect,
                const std::vector<QRect>& rects);
 
@@ -38,11 +42,17 @@ class ScreenWriter : public QObject {
   private:
     QWidget& m_widget;
     QPointer<QWindow> m_watched;
+    // The graphics context and shared segment of the toolkit's connection, shared with the
+    // other writers on it.
+    std::shared_ptr<XConnection> m_connection;
     unsigned long m_window = 0; // the X window the checks below were made for
     void* m_visual = nullptr;   // its visual
     bool m_windowUsable = false;
     bool m_storeStale = false;
-    bool Usable(QWindow* window);
+    // Reused from write to write.
+    std::vector<QRect> m_pieces;
+    std::vector<uint32_t> m_scratch;
+    bool Usable(_XDisplay* display, QWindow* window);
 };
 
-} // namespace forms
+} // namespace forms::detail

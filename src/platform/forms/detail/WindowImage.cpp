@@ -1,24 +1,15 @@
-#include "platform/forms/PictureSurface.h"
+#include "platform/forms/detail/WindowImage.h"
 
-#include "platform/forms/PictureBox.h"
-#include "platform/forms/ScreenWriter.h"
+#include "platform/forms/detail/ScreenWriter.h"
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QWidget>
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
-namespace forms {
+namespace forms::detail {
 
 namespace {
-
-// Every picture box surface alive: a window keeps its source only while it is listed here.
-std::vector<PictureSurface*>& LiveSurfaces() {
-    static auto* surfaces = new std::vector<PictureSurface*>();
-    return *surfaces;
-}
 
 QRect ToQRect(const gdi::Rect& r) {
     return QRect(r.x, r.y, r.width, r.height);
@@ -50,105 +41,74 @@ void MakeOpaque(uint32_t* row, int count) {
         row[x] |= 0xFF000000u;
 }
 
+bool SameOwner(const std::weak_ptr<gdi::Surface>& a, const std::shared_ptr<gdi::Surface>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
 } // namespace
 
-PictureSurface::PictureSurface(PictureBox& box) : m_box(box) {
-    LiveSurfaces().push_back(this);
-    m_dc = gdi::RegisterSurface(this);
-}
+WindowImage::WindowImage(QWidget& widget) : m_widget(widget) {}
 
-PictureSurface::~PictureSurface() {
-    gdi::UnregisterSurface(m_dc);
-    auto& live = LiveSurfaces();
-    live.erase(std::remove(live.begin(), live.end(), this), live.end());
-    for (PictureSurface* surface : live)
-        if (surface->m_source == this)
-            surface->m_source = nullptr;
-}
+WindowImage::~WindowImage() = default;
 
-bool PictureSurface::IsWindow() const {
-    return !m_box.m_autoRedraw;
-}
-
-void PictureSurface::Present(gdi::Surface& source, const gdi::Rect& srcRect,
-                             const gdi::Rect& destRect, bool changedOnly) {
-    QWidget* widget = m_box.Widget();
-    const auto& live = LiveSurfaces();
-    const bool tracked = std::find(live.begin(), live.end(), &source) != live.end();
-    m_source = &source;
+bool WindowImage::Present(const std::shared_ptr<gdi::Surface>& source, const gdi::Rect& srcRect,
+                          const gdi::Rect& destRect) {
+    if (!source)
+        return false;
+    // The source's record holds the changes since this image's last present only while the
+    // stamp of the clear that present made is still on it.
+    const bool changesOnly = !source->AllDirty() && m_stamp != 0 &&
+                             source->DirtyStamp() == m_stamp && SameOwner(m_source, source) &&
+                             srcRect == m_sourceRect && destRect == m_destRect;
+    m_source = source;
     m_sourceRect = srcRect;
     m_destRect = destRect;
     // The window pixels to repaint: the source's changed areas mapped over, or all of it.
-    const bool changesOnly = changedOnly && !source.allDirty;
-    std::vector<QRect> rects;
-    const QRect inside = widget->rect();
+    m_rects.clear();
+    const QRect inside = m_widget.rect();
     if (changesOnly) {
-        for (const gdi::Rect& changed : source.dirty) {
+        for (const gdi::Rect& changed : source->DirtyAreas()) {
             const QRect r = MapToDest(changed, srcRect, destRect) & inside;
             if (!r.isEmpty())
-                rects.push_back(r);
+                m_rects.push_back(r);
         }
     } else if (const QRect r = ToQRect(destRect) & inside; !r.isEmpty()) {
-        rects.push_back(r);
+        m_rects.push_back(r);
     }
-    if (rects.empty()) {
-        if (!tracked)
-            m_source = nullptr;
-        return;
-    }
+    m_stamp = source->ClearDirty();
+    if (m_rects.empty())
+        return true;
     // The changes straight into the window where it can, else through the toolkit's repaint;
     // a whole present (the first, or after a change of geometry) always through the toolkit,
     // which keeps the window's store and the straight path's memory small.
-    if (tracked && changesOnly) {
+    if (changesOnly) {
         if (!m_writer)
-            m_writer = std::make_unique<ScreenWriter>(*widget);
-        if (m_writer->Write(source, srcRect, destRect, rects))
-            return;
+            m_writer = std::make_unique<ScreenWriter>(m_widget);
+        if (m_writer->Write(*source, srcRect, destRect, m_rects))
+            return true;
     }
     QRegion area;
-    for (const QRect& r : rects)
+    for (const QRect& r : m_rects)
         area += r;
-    if (tracked) {
-        widget->update(area);
-        return;
-    }
-    // A source whose life the toolkit does not follow (a display capture) is painted at once
-    // and not kept.
-    widget->repaint(area);
-    m_source = nullptr;
+    m_widget.update(area);
+    return true;
 }
 
-QRegion PictureSurface::DestArea(const QRegion& region) const {
-    if (!m_source)
-        return {};
-    return region & ToQRect(m_destRect) & m_box.Widget()->rect();
-}
-
-void PictureSurface::PaintWindow(QPainter& painter, const QRegion& region) {
-    const QRegion sourceArea = DestArea(region);
-    const QRegion rest = region - sourceArea;
-    if (!rest.isEmpty()) {
-        const QColor back = QColor::fromRgb(m_box.m_backColor & 0xFFFFFF);
-        for (const QRect& r : rest)
-            painter.fillRect(r, back);
-        if (!m_box.m_picture.isNull()) {
-            painter.save();
-            painter.setClipRegion(rest);
-            painter.drawImage(0, 0, m_box.m_picture);
-            painter.restore();
-        }
-    }
-    if (!sourceArea.isEmpty())
-        PaintSource(painter, sourceArea);
+QRegion WindowImage::Paint(QPainter& painter, const QRegion& region) {
+    const std::shared_ptr<gdi::Surface> source = m_source.lock();
+    if (!source || !source->HasPixels())
+        return region;
+    const QRegion area = region & ToQRect(m_destRect) & m_widget.rect();
+    if (area.isEmpty())
+        return region;
+    PaintSource(painter, *source, area);
+    return region - area;
 }
 
 // Writes the stretch into the backing store's own pixels when the painter draws on a 32-bit
 // image with no transformation but the widget's offset; else through one small image per
 // rectangle.
-void PictureSurface::PaintSource(QPainter& painter, const QRegion& area) {
-    const gdi::Surface& source = *m_source;
-    if (!source.bits)
-        return;
+void WindowImage::PaintSource(QPainter& painter, const gdi::Surface& source, const QRegion& area) {
     QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
     const QTransform transform = painter.deviceTransform();
     if (device && device->devType() == QInternal::Image &&
@@ -165,11 +125,11 @@ void PictureSurface::PaintSource(QPainter& painter, const QRegion& area) {
                 deviceArea &= systemClip;
             auto* bits = reinterpret_cast<uint32_t*>(image->bits());
             const int stride = static_cast<int>(image->bytesPerLine() / 4);
+            gdi::Surface store(bits, image->width(), image->height(), stride);
             const gdi::Rect dest{m_destRect.x + dx, m_destRect.y + dy, m_destRect.width,
                                  m_destRect.height};
             for (const QRect& r : deviceArea) {
-                gdi::StretchCopy(source, m_sourceRect, bits, stride, image->width(),
-                                 image->height(), dest, ToRect(r));
+                gdi::StretchCopy(source, m_sourceRect, store, dest, ToRect(r));
                 // A premultiplied store needs the pixels opaque.
                 if (premultiplied) {
                     const int left = r.left(), width = r.width();
@@ -183,15 +143,15 @@ void PictureSurface::PaintSource(QPainter& painter, const QRegion& area) {
     for (const QRect& r : area) {
         QImage piece(r.size(), QImage::Format_RGB32);
         piece.fill(Qt::black);
+        gdi::Surface out(reinterpret_cast<uint32_t*>(piece.bits()), piece.width(), piece.height(),
+                         static_cast<int>(piece.bytesPerLine() / 4));
         const gdi::Rect dest{m_destRect.x - r.x(), m_destRect.y - r.y(), m_destRect.width,
                              m_destRect.height};
-        gdi::StretchCopy(source, m_sourceRect, reinterpret_cast<uint32_t*>(piece.bits()),
-                         static_cast<int>(piece.bytesPerLine() / 4), piece.width(), piece.height(),
-                         dest, {0, 0, piece.width(), piece.height()});
+        gdi::StretchCopy(source, m_sourceRect, out, dest, {0, 0, piece.width(), piece.height()});
         for (int y = 0; y < piece.height(); ++y)
             MakeOpaque(reinterpret_cast<uint32_t*>(piece.scanLine(y)), piece.width());
         painter.drawImage(r.topLeft(), piece);
     }
 }
 
-} // namespace forms
+} // namespace forms::detail

@@ -1,6 +1,8 @@
-#include "platform/forms/ScreenWriter.h"
+#include "platform/forms/detail/ScreenWriter.h"
 
+#include "platform/forms/Logging.h"
 #include "platform/forms/X11Hints.h"
+#include "platform/forms/detail/FormsState.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -24,7 +26,7 @@ constexpr QEvent::Type ExposeEvent = QEvent::Expose;
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
-namespace forms {
+namespace forms::detail {
 
 namespace {
 
@@ -37,22 +39,13 @@ constexpr int64_t MaximumSocketPixels = 64 * 1024;
 // changes even when stretched over a large screen.
 constexpr int64_t SegmentPixels = 1024 * 1024;
 
-Display* XDisplay() {
-    QNativeInterface::QX11Application* x11 = X11Application();
-    return x11 != nullptr ? x11->display() : nullptr;
-}
-
-// One graphics context for every window of the default depth, made on first use.
-GC SharedContext(Display* display) {
-    static Display* madeFor = nullptr;
-    static GC context = nullptr;
-    if (context == nullptr || madeFor != display) {
-        XGCValues values{};
-        values.graphics_exposures = False;
-        context = XCreateGC(display, DefaultRootWindow(display), GCGraphicsExposures, &values);
-        madeFor = display;
-    }
-    return context;
+// Why a write goes through the socket, said once a process.
+void LogSocketFallback(const char* reason) {
+    FormsState& state = State();
+    if (state.socketFallbackLogged)
+        return;
+    state.socketFallbackLogged = true;
+    qCWarning(lcForms) << "window images are written through the X socket:" << reason;
 }
 
 // A memory segment the X server reads the pixels from, when it shares memory with the
@@ -61,30 +54,44 @@ GC SharedContext(Display* display) {
 // next write, says that the server is done with the segment.
 class SharedSegment {
   public:
-    // The segment of this connection, or null where the server shares no memory or the
-    // toolkit is told not to use it (QT_XCB_NO_MITSHM, which this follows too).
-    static SharedSegment* For(xcb_connection_t* connection) {
-        static SharedSegment* segment = nullptr;
-        static xcb_connection_t* triedFor = nullptr;
-        if (triedFor != connection) {
-            triedFor = connection;
-            segment = nullptr;
-            if (qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-                return nullptr;
-            auto* made = new SharedSegment(connection);
-            if (made->m_pixels != nullptr)
-                segment = made;
-            else
-                delete made;
+    // The segment, or null where the server shares no memory or the toolkit is told not to
+    // use it (QT_XCB_NO_MITSHM, which this follows too).
+    static std::unique_ptr<SharedSegment> Make(xcb_connection_t* connection) {
+        if (qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
+            LogSocketFallback("QT_XCB_NO_MITSHM is set");
+            return nullptr;
         }
+        const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection, &xcb_shm_id);
+        if (shm == nullptr || !shm->present) {
+            LogSocketFallback("the server has no MIT-SHM extension");
+            return nullptr;
+        }
+        std::unique_ptr<SharedSegment> segment(new SharedSegment(connection));
+        if (segment->m_pixels == nullptr)
+            return nullptr;
         return segment;
     }
 
-    uint32_t* Pixels() {
-        if (m_fencePending) {
-            std::free(xcb_get_input_focus_reply(m_connection, m_fence, nullptr));
-            m_fencePending = false;
+    ~SharedSegment() {
+        if (m_attached) {
+            WaitForServer();
+            xcb_shm_detach(m_connection, m_segment);
+            xcb_flush(m_connection);
         }
+        if (m_pixels != nullptr)
+            shmdt(m_pixels);
+    }
+    SharedSegment(const SharedSegment&) = delete;
+    SharedSegment& operator=(const SharedSegment&) = delete;
+
+    // The connection has gone with the toolkit: only the program's side is left to free.
+    void Abandon() {
+        m_attached = false;
+        m_fencePending = false;
+    }
+
+    uint32_t* Pixels() {
+        WaitForServer();
         return m_pixels;
     }
 
@@ -106,15 +113,15 @@ class SharedSegment {
 
   private:
     explicit SharedSegment(xcb_connection_t* connection) : m_connection(connection) {
-        const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection, &xcb_shm_id);
-        if (shm == nullptr || !shm->present)
-            return;
         const int id = shmget(IPC_PRIVATE, SegmentPixels * sizeof(uint32_t), IPC_CREAT | 0600);
-        if (id < 0)
+        if (id < 0) {
+            LogSocketFallback("no shared memory segment could be made");
             return;
+        }
         void* address = shmat(id, nullptr, 0);
         if (address == reinterpret_cast<void*>(-1)) {
             shmctl(id, IPC_RMID, nullptr);
+            LogSocketFallback("the shared memory segment could not be mapped");
             return;
         }
         m_segment = xcb_generate_id(connection);
@@ -126,27 +133,85 @@ class SharedSegment {
         if (error != nullptr) {
             std::free(error);
             shmdt(address);
+            LogSocketFallback("the server refused the shared memory segment");
             return;
         }
         m_pixels = static_cast<uint32_t*>(address);
+        m_attached = true;
+    }
+
+    void WaitForServer() {
+        if (m_fencePending) {
+            std::free(xcb_get_input_focus_reply(m_connection, m_fence, nullptr));
+            m_fencePending = false;
+        }
     }
 
     xcb_connection_t* m_connection;
     xcb_shm_seg_t m_segment = 0;
     uint32_t* m_pixels = nullptr;
+    bool m_attached = false;
     xcb_get_input_focus_cookie_t m_fence{};
     bool m_fencePending = false;
 };
 
-std::vector<QRect>& Pieces() {
-    static std::vector<QRect> pieces;
-    return pieces;
-}
+} // namespace
 
-std::vector<uint32_t>& Scratch() {
-    static std::vector<uint32_t> pixels;
-    return pixels;
-}
+// What the writers of one X connection share: one graphics context for every window of the
+// default depth, and the shared segment. It goes with the last writer that holds it; when
+// the toolkit's connection has gone first, only the program's side of it is freed.
+class XConnection {
+  public:
+    // The cache of the toolkit's current connection, made when no writer holds one.
+    static std::shared_ptr<XConnection> For(QNativeInterface::QX11Application& x11) {
+        FormsState& state = State();
+        std::shared_ptr<XConnection> cached = state.xConnection.lock();
+        if (cached && cached->m_connection == x11.connection())
+            return cached;
+        auto made = std::make_shared<XConnection>(x11.display(), x11.connection());
+        state.xConnection = made;
+        return made;
+    }
+
+    XConnection(Display* display, xcb_connection_t* connection)
+        : m_display(display), m_connection(connection) {
+        XGCValues values{};
+        values.graphics_exposures = False;
+        m_context = XCreateGC(display, DefaultRootWindow(display), GCGraphicsExposures, &values);
+        m_segment = SharedSegment::Make(connection);
+    }
+
+    ~XConnection() {
+        if (!Live()) {
+            if (m_segment)
+                m_segment->Abandon();
+            return;
+        }
+        m_segment.reset();
+        XFreeGC(m_display, m_context);
+        XFlush(m_display);
+    }
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+
+    // Whether this is the toolkit's connection still.
+    bool Live() const {
+        QNativeInterface::QX11Application* x11 = X11Application();
+        return x11 != nullptr && x11->connection() == m_connection;
+    }
+
+    Display* XDisplay() const { return m_display; }
+    GC Context() const { return m_context; }
+    SharedSegment* Segment() const { return m_segment.get(); }
+
+  private:
+    Display* m_display;
+    xcb_connection_t* m_connection;
+    GC m_context = nullptr;
+    std::unique_ptr<SharedSegment> m_segment;
+};
+
+namespace {
 
 // The stretch of source's srcRect onto destRect, as far as it covers area, into pixels
 // laid out as area's rows.
@@ -154,8 +219,8 @@ void StretchInto(uint32_t* pixels, const gdi::Surface& source, const gdi::Rect& 
                  const gdi::Rect& destRect, const QRect& area) {
     const gdi::Rect shifted{destRect.x - area.left(), destRect.y - area.top(), destRect.width,
                             destRect.height};
-    gdi::StretchCopy(source, srcRect, pixels, area.width(), area.width(), area.height(), shifted,
-                     {0, 0, area.width(), area.height()});
+    gdi::Surface out(pixels, area.width(), area.height(), area.width());
+    gdi::StretchCopy(source, srcRect, out, shifted, {0, 0, area.width(), area.height()});
 }
 
 } // namespace
@@ -169,9 +234,8 @@ ScreenWriter::~ScreenWriter() {
 
 // The window takes the surface's pixels as they are: depth 24, red, green and blue in the
 // low three bytes of a 32-bit little-endian pixel. Asked once per X window.
-bool ScreenWriter::Usable(QWindow* window) {
-    Display* display = XDisplay();
-    if (display == nullptr || window == nullptr)
+bool ScreenWriter::Usable(Display* display, QWindow* window) {
+    if (window == nullptr)
         return false;
     const auto id = static_cast<unsigned long>(window->winId());
     if (id == m_window)
@@ -202,23 +266,28 @@ bool ScreenWriter::Write(const gdi::Surface& source, const gdi::Rect& srcRect,
                          const gdi::Rect& destRect, const std::vector<QRect>& rects) {
     // Pixels that would sample outside the source keep what the window showed, which only
     // the toolkit's path knows.
-    if (source.bits == nullptr || srcRect.x < 0 || srcRect.y < 0 ||
-        int64_t{srcRect.x} + srcRect.width > source.width ||
-        int64_t{srcRect.y} + srcRect.height > source.height)
+    if (!source.HasPixels() || srcRect.x < 0 || srcRect.y < 0 ||
+        int64_t{srcRect.x} + srcRect.width > source.Width() ||
+        int64_t{srcRect.y} + srcRect.height > source.Height())
+        return false;
+    QNativeInterface::QX11Application* x11 = X11Application();
+    if (x11 == nullptr)
         return false;
     QWidget* top = m_widget.window();
     QWindow* window = top->windowHandle();
-    if (!m_widget.isVisible() || window == nullptr || !window->isExposed() || !Usable(window))
+    if (!m_widget.isVisible() || window == nullptr || !window->isExposed() ||
+        !Usable(x11->display(), window))
         return false;
-    QNativeInterface::QX11Application* x11 = X11Application();
-    Display* display = x11->display();
-    SharedSegment* segment = SharedSegment::For(x11->connection());
+    if (!m_connection || !m_connection->Live())
+        m_connection = XConnection::For(*x11);
+    Display* display = m_connection->XDisplay();
+    SharedSegment* segment = m_connection->Segment();
 
     // Each rectangle as it is where nothing covers the widget (the usual case), else its
     // uncovered parts.
     const QRegion uncovered = m_widget.visibleRegion();
     const bool whole = uncovered.rectCount() == 1 && uncovered.boundingRect() == m_widget.rect();
-    std::vector<QRect>& visible = Pieces();
+    std::vector<QRect>& visible = m_pieces;
     visible.clear();
     for (const QRect& r : rects) {
         if (whole) {
@@ -241,7 +310,7 @@ bool ScreenWriter::Write(const gdi::Surface& source, const gdi::Rect& srcRect,
         window->installEventFilter(this);
     }
     const QPoint offset = m_widget.mapTo(top, QPoint(0, 0));
-    GC context = SharedContext(display);
+    GC context = m_connection->Context();
     if (segment != nullptr) {
         // Xlib's queued requests go out first, so the context exists for the server.
         XFlush(display);
@@ -259,7 +328,7 @@ bool ScreenWriter::Write(const gdi::Surface& source, const gdi::Rect& srcRect,
         return true;
     }
 
-    std::vector<uint32_t>& scratch = Scratch();
+    std::vector<uint32_t>& scratch = m_scratch;
     for (const QRect& r : visible) {
         const int rowsPerStrip = std::max(1, static_cast<int>(StripPixels / r.width()));
         for (int y = r.top(); y <= r.bottom(); y += rowsPerStrip) {
@@ -292,4 +361,4 @@ bool ScreenWriter::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-} // namespace forms
+} // namespace forms::detail
