@@ -1,8 +1,12 @@
 #include "picturelist/PictureHelpers.h"
 
 #include "platform/forms/Events.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/PictureBox.h"
 #include "platform/forms/Screen.h"
 #include "platform/runtime/Random.h"
+#include "platform/runtime/Rounding.h"
+#include "platform/win32/gdi32.h"
 
 #include <cmath>
 
@@ -10,7 +14,24 @@ int16_t BusyFlag = 0;
 int16_t RandomPick = 0;
 
 namespace {
+
 constexpr int16_t Skipped = 51;
+
+int32_t Whole(double value) {
+    return runtime::RoundToInt32Saturated(value);
+}
+
+// Both kinds of target in one: AutoRedraw on, the stretch from a fresh display DC, then off
+// again. StretchBlt takes both rectangles in pixels, so the twips are used as pixels.
+template <class Target> void CaptureInto(Target& target) {
+    target.SetAutoRedraw(true);
+    const HDC display = CreateDCA("DISPLAY", "", "", nullptr);
+    StretchBlt(target.hDC(), 0, 0, Whole(target.Width()), Whole(target.Height()), display, 0, 0,
+               Whole(forms::Screen::Width()), Whole(forms::Screen::Height()), SRCCOPY);
+    DeleteDC(display);
+    target.SetAutoRedraw(false);
+}
+
 } // namespace
 
 void PickRandom() {
@@ -20,6 +41,14 @@ void PickRandom() {
         // In double precision: the largest draw stays below 114.
         RandomPick = static_cast<int16_t>(std::floor(113.0 * runtime::Rnd() + 1.0));
     }
+}
+
+void CaptureDesktop(forms::Form& target) {
+    CaptureInto(target);
+}
+
+void CaptureDesktop(forms::PictureBox& target) {
+    CaptureInto(target);
 }
 
 void SetBusy() {

@@ -119,8 +119,13 @@ void Form::SetBackColor(uint32_t rgb) {
     m_window->setPalette(palette);
 }
 
-// The window keeps what it shows through its back colour and its controls' own images.
-void Form::SetAutoRedraw(bool /*on*/) {}
+void Form::SetAutoRedraw(bool on) {
+    m_window->SetAutoRedraw(on);
+}
+
+HDC Form::hDC() const {
+    return m_window->KeptImageDC();
+}
 
 void Form::SetClientSize(double widthTwips, double heightTwips) {
     m_window->resize(std::max(1, ToPixels(widthTwips, TwipsX())),

@@ -39,6 +39,9 @@ class Form {
     void SetShowInTaskbar(bool on);
     void SetBackColor(uint32_t rgb);
     void SetAutoRedraw(bool on);
+    // Pixel scale: the places and sizes of the form's controls are in pixels, not twips.
+    void SetScaleModePixel(bool on) { m_scaleModePixel = on; }
+    bool ScaleModePixel() const { return m_scaleModePixel; }
     // The inner (client) size.
     void SetClientSize(double widthTwips, double heightTwips);
 
@@ -56,6 +59,9 @@ class Form {
 
     HWND hWnd() const;
     bool Visible() const;
+    // The device context over the form's kept image (AutoRedraw on); 0 while AutoRedraw has
+    // never been on.
+    HDC hDC() const;
 
     // Events.
     virtual void Form_Load() {}
@@ -100,6 +106,7 @@ class Form {
     bool m_loaded = false;
     bool m_unloaded = false;
     bool m_fullScreenShown = false;
+    bool m_scaleModePixel = false;
     void ApplyWindowFlags(ShowMode mode);
     void FocusFirstControl();
     bool CoversScreen() const;
