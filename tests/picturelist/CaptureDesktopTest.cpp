@@ -16,7 +16,9 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPixmap>
 #include <QScreen>
+#include <QWidget>
 
 #include <cstdint>
 #include <vector>
@@ -113,6 +115,10 @@ TEST_F(CaptureDesktopTest, OffscreenCapturesBlack) {
         for (int x = 0; x < kept.width(); ++x)
             notBlack += Pixel(kept, x, y) != 0;
     EXPECT_EQ(notBlack, 0);
+    // And the box paints it, not its white back colour.
+    const QImage painted = forms::detail::WidgetOf(huge.box)->grab().toImage();
+    ASSERT_FALSE(painted.isNull());
+    EXPECT_EQ(painted.pixel(5, 5) & 0xFFFFFF, 0u);
 
     // A form: its kept image, of its inner size, shows the capture.
     auto& form = forms::Load<HalfScreenForm>();
