@@ -285,7 +285,6 @@ void Form::ShowWindow(ShowMode mode) {
             // Without a window manager showFullScreen alone keeps the old size.
             m_window->setGeometry(m_window->screen()->geometry());
             m_window->showFullScreen();
-            m_fullScreenShown = true;
         } else {
             KeepAboveScreenCover(*m_window);
             m_window->show();
@@ -316,7 +315,6 @@ void Form::HideWindow() {
     const bool offscreen = OnOffscreenPlatform();
     const HWND handle = offscreen ? hWnd() : 0;
     m_window->hide();
-    m_fullScreenShown = false;
     if (offscreen)
         user32::DestroyOffscreenWindow(handle);
 }

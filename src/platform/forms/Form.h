@@ -105,7 +105,6 @@ class Form {
     bool m_showInTaskbar = true;
     bool m_loaded = false;
     bool m_unloaded = false;
-    bool m_fullScreenShown = false;
     bool m_scaleModePixel = false;
     void ApplyWindowFlags(ShowMode mode);
     void FocusFirstControl();

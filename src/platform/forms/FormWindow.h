@@ -15,7 +15,6 @@ class FormWindow : public QWidget {
   public:
     explicit FormWindow(Form& form);
     ~FormWindow() override;
-    Form& Owner() const { return m_form; }
     // Rises each time a form is put on screen: the form shown last has the highest.
     unsigned long long ShownOrder() const { return m_shownOrder; }
     void MarkShown();

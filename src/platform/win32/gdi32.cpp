@@ -346,11 +346,6 @@ void DeviceContext::Select(PresentSink& sink) {
         *target = {nullptr, &sink};
 }
 
-void DeviceContext::Clear() {
-    if (Target* target = TargetOf(m_dc))
-        *target = {};
-}
-
 Surface* SurfaceOf(HDC dc) {
     const Target* target = TargetOf(dc);
     return target != nullptr ? target->surface.get() : nullptr;

@@ -70,7 +70,7 @@ class PresentSink {
 };
 
 // A device-context handle for the life of the object. It names a memory surface (which it
-// shares the ownership of) or a sink, or nothing; Select keeps the handle's number. The
+// shares the ownership of) or a sink, or nothing at first; Select keeps the handle's number. The
 // sink must outlive the selection: its owner holds the DeviceContext.
 class DeviceContext {
   public:
@@ -82,7 +82,6 @@ class DeviceContext {
     HDC Handle() const { return m_dc; }
     void Select(std::shared_ptr<Surface> surface);
     void Select(PresentSink& sink);
-    void Clear();
 
   private:
     HDC m_dc = 0;

@@ -113,15 +113,15 @@ TEST(Gdi32Table, HandlesNameTheirTargetsWhileTheyLive) {
     EXPECT_EQ(BitBlt(second.dc, 0, 0, 1, 1, 0, 0, 0, SRCCOPY), FALSE);
     EXPECT_EQ(StretchBlt(second.dc, 0, 0, 2, 2, gone, 0, 0, 1, 1, SRCCOPY), FALSE);
 
-    // A handle keeps its number while it is pointed at a sink, at nothing, and back.
+    // A handle keeps its number while it is pointed at a sink and back; a new one names
+    // nothing.
+    gdi::DeviceContext empty;
+    EXPECT_EQ(BitBlt(empty.Handle(), 0, 0, 1, 1, second.dc, 0, 0, SRCCOPY), FALSE);
     RecordingSink sink;
     const HDC dc = second.dc;
     second.context.Select(sink);
     EXPECT_EQ(gdi::SinkOf(dc), &sink);
     EXPECT_EQ(gdi::SurfaceOf(dc), nullptr);
-    second.context.Clear();
-    EXPECT_EQ(gdi::SinkOf(dc), nullptr);
-    EXPECT_EQ(BitBlt(dc, 0, 0, 1, 1, sink.dc, 0, 0, SRCCOPY), FALSE) << "names nothing";
     second.context.Select(second.surface);
     EXPECT_EQ(second.context.Handle(), dc);
     EXPECT_EQ(gdi::SurfaceOf(dc), second.surface.get());
