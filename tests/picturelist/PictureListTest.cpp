@@ -230,12 +230,14 @@ TEST_F(PictureListTest, ReadsFilesAndTheirEdgeCases) {
         ASSERT_EQ(ArraysUpperBound(), row.upper);
         for (size_t i = 0; i < row.entries.size(); ++i)
             EXPECT_EQ(Entry(static_cast<int32_t>(i + 1)), row.entries[i]) << "entry " << i + 1;
-        if (row.upper >= 0)
+        if (row.upper >= 0) {
             EXPECT_EQ(Entry(0), Empty) << "index 0 is never written";
-        if (row.result == 0)
+        }
+        if (row.result == 0) {
             EXPECT_EQ(PictureCount, PictureListCount);
-        else
+        } else {
             EXPECT_TRUE(PictureCount.IsEmpty()) << "a failed read leaves PictureCount";
+        }
         row.check();
         EXPECT_TRUE(ListFileClosed());
     }
@@ -305,8 +307,9 @@ TEST_F(PictureListTest, TheCommandLineNamesTheFileOnlyWhenItEndsInTheExtension) 
         forms::App::SetCommand(row.command);
         EXPECT_EQ(Load(), row.result);
         EXPECT_EQ(BoxText(), row.box) << "the open-failure box shows the error's text alone";
-        if (!m_boxes.empty())
+        if (!m_boxes.empty()) {
             EXPECT_EQ(m_boxes[0].title, AppTitle);
+        }
         if (row.result != 0) {
             EXPECT_EQ(PictureListHeader, "") << "no variable changes";
             EXPECT_TRUE(PictureListCount.IsEmpty());
