@@ -90,30 +90,39 @@ Control::~Control() {
     delete m_widget;
 }
 
+// Places and sizes are in the form's scale: twips, or pixels on a form that measures in
+// pixels.
+double Control::ScaleX() const {
+    return m_form.ScaleModePixel() ? 1.0 : Form::TwipsX();
+}
+double Control::ScaleY() const {
+    return m_form.ScaleModePixel() ? 1.0 : Form::TwipsY();
+}
+
 void Control::Move(double left, double top) {
-    m_widget->move(ToPixels(left, Form::TwipsX()), ToPixels(top, Form::TwipsY()));
+    m_widget->move(ToPixels(left, ScaleX()), ToPixels(top, ScaleY()));
 }
 
 void Control::Move(double left, double top, double width, double height) {
     const QSize before = m_widget->size();
-    m_widget->setGeometry(ToPixels(left, Form::TwipsX()), ToPixels(top, Form::TwipsY()),
-                          std::max(0, ToPixels(width, Form::TwipsX())),
-                          std::max(0, ToPixels(height, Form::TwipsY())));
+    m_widget->setGeometry(ToPixels(left, ScaleX()), ToPixels(top, ScaleY()),
+                          std::max(0, ToPixels(width, ScaleX())),
+                          std::max(0, ToPixels(height, ScaleY())));
     if (m_widget->size() != before)
         Resized();
 }
 
 double Control::Left() const {
-    return m_widget->x() * Form::TwipsX();
+    return m_widget->x() * ScaleX();
 }
 double Control::Top() const {
-    return m_widget->y() * Form::TwipsY();
+    return m_widget->y() * ScaleY();
 }
 double Control::Width() const {
-    return m_widget->width() * Form::TwipsX();
+    return m_widget->width() * ScaleX();
 }
 double Control::Height() const {
-    return m_widget->height() * Form::TwipsY();
+    return m_widget->height() * ScaleY();
 }
 
 void Control::SetVisible(bool visible) {

@@ -53,6 +53,9 @@ class Control {
   protected:
     // The layer's controls pass their toolkit widget, which the form's window then owns.
     Control(Form& form, QWidget* widget);
+    // Twips (or pixels) of the form's scale per pixel.
+    double ScaleX() const;
+    double ScaleY() const;
     // Pixel scale: mouse positions are given in pixels, not twips.
     virtual bool PixelScale() const { return false; }
     // The widget's size has changed through Move.

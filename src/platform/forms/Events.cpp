@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -32,6 +33,19 @@ void DoEvents() {
     // around this call sleeps between events.
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     detail::FreeUnloaded();
+}
+
+void WaitForEvents(int maxMilliseconds) {
+    // A precise single shot wakes the loop at the time; it needs no receiver.
+    QTimer wake;
+    if (maxMilliseconds >= 0) {
+        wake.setSingleShot(true);
+        wake.setTimerType(Qt::PreciseTimer);
+        wake.start(maxMilliseconds);
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    if (HandlerScope::Depth() == 0)
+        detail::FreeUnloaded();
 }
 
 void End() {

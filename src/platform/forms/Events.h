@@ -18,7 +18,12 @@ class HandlerScope {
 // something arrives, so a loop that waits this way takes no CPU.
 void DoEvents();
 
-// End: exits the process on the spot with status 0.
+// WaitForEvents: runs every pending event; when none is pending it waits for the next one,
+// or for at most maxMilliseconds when that is not negative. It waits inside a handler too:
+// it serves loops that only an event (or the time) can end, which would otherwise spin.
+void WaitForEvents(int maxMilliseconds = -1);
+
+// End: ends the process at once, status 0.
 [[noreturn]] void End();
 
 // The event loop once Main has returned; it returns when no form is left loaded.

@@ -186,8 +186,13 @@ void Form::SetIcon(const std::string& picture) {
     m_window->setWindowIcon(QIcon(QString::fromStdString(picture)));
 }
 
-// The window keeps what it shows through its back colour and its controls' own images.
-void Form::SetAutoRedraw(bool /*on*/) {}
+void Form::SetAutoRedraw(bool on) {
+    m_window->SetAutoRedraw(on);
+}
+
+HDC Form::hDC() const {
+    return m_window->KeptImageDC();
+}
 
 void Form::SetClientSize(double widthTwips, double heightTwips) {
     m_window->resize(std::max(1, ToPixels(widthTwips, TwipsX())),

@@ -43,6 +43,9 @@ class Form {
     void SetFont(const std::string& family, double points, bool bold = false);
     // The window's icon: a picture of the program's resources (":/assets/icon.bmp").
     void SetIcon(const std::string& picture);
+    // Pixel scale: the places and sizes of the form's controls are in pixels, not twips.
+    void SetScaleModePixel(bool on) { m_scaleModePixel = on; }
+    bool ScaleModePixel() const { return m_scaleModePixel; }
     // The inner (client) size.
     void SetClientSize(double widthTwips, double heightTwips);
 
@@ -60,6 +63,9 @@ class Form {
 
     HWND hWnd() const;
     bool Visible() const;
+    // The device context over the form's kept image (AutoRedraw on); 0 while AutoRedraw has
+    // never been on.
+    HDC hDC() const;
 
     // Events.
     virtual void Form_Load() {}
@@ -103,6 +109,7 @@ class Form {
     bool m_showInTaskbar = true;
     bool m_loaded = false;
     bool m_unloaded = false;
+    bool m_scaleModePixel = false;
     void ApplyWindowFlags(ShowMode mode);
     void FocusFirstControl();
     bool CoversScreen() const;

@@ -13,6 +13,8 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 
 namespace forms {
 
@@ -21,6 +23,45 @@ FormWindow::FormWindow(Form& form) : m_form(form) {
     setMouseTracking(true);
     setAutoFillBackground(true);
     setFont(FormFont(QStringLiteral("MS Sans Serif"), 8));
+}
+
+FormWindow::~FormWindow() {
+    // No one may read the kept image through the surface once it goes.
+    if (m_keptSurface)
+        m_keptSurface->Attach(nullptr, 0, 0, 0);
+}
+
+void FormWindow::SetAutoRedraw(bool on) {
+    m_autoRedraw = on;
+    if (!on)
+        update();
+}
+
+// The kept image is made when the DC is first asked for with AutoRedraw on, of the inner size
+// in the back colour, and made afresh when that size has changed: a form that never draws on
+// itself keeps no image.
+HDC FormWindow::KeptImageDC() {
+    if (m_autoRedraw && (m_keptImage.isNull() || m_keptImage.size() != size())) {
+        m_keptImage = QImage(size(), QImage::Format_RGB32);
+        m_keptImage.fill(palette().color(QPalette::Window));
+        if (!m_keptSurface)
+            m_keptSurface = std::make_shared<gdi::Surface>();
+        m_keptSurface->Attach(reinterpret_cast<uint32_t*>(m_keptImage.bits()), m_keptImage.width(),
+                              m_keptImage.height(),
+                              static_cast<int>(m_keptImage.bytesPerLine() / 4));
+        if (!m_keptDC)
+            m_keptDC = std::make_unique<gdi::DeviceContext>();
+        m_keptDC->Select(m_keptSurface);
+    }
+    return m_keptDC ? m_keptDC->Handle() : 0;
+}
+
+void FormWindow::paintEvent(QPaintEvent* event) {
+    if (m_keptImage.isNull())
+        return;
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    painter.drawImage(0, 0, m_keptImage);
 }
 
 void FormWindow::MarkShown() {

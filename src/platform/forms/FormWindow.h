@@ -1,5 +1,8 @@
 #pragma once
+#include "platform/win32/gdi32.h"
+#include <QImage>
 #include <QWidget>
+#include <memory>
 
 namespace forms {
 
@@ -11,6 +14,7 @@ class Form;
 class FormWindow : public QWidget {
   public:
     explicit FormWindow(Form& form);
+    ~FormWindow() override;
     // Rises each time a form is put on screen: the form shown last has the highest.
     unsigned long long ShownOrder() const { return m_shownOrder; }
     void MarkShown();
@@ -22,7 +26,15 @@ class FormWindow : public QWidget {
     // when a button was clicked.
     bool HandleDefaultKeys(const QKeyEvent& event);
 
+    // The form's kept image (AutoRedraw): while it is on, the form's DC draws into an image
+    // of its inner size, which the window shows under its controls; it stays shown once
+    // AutoRedraw goes off. The DC is 0 until it has been asked for with AutoRedraw on.
+    void SetAutoRedraw(bool on);
+    HDC KeptImageDC();
+    const QImage& KeptImage() const { return m_keptImage; }
+
   protected:
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -35,6 +47,10 @@ class FormWindow : public QWidget {
     CommandButton* m_cancelButton = nullptr;
     bool m_pressed = false;
     unsigned long long m_shownOrder = 0;
+    bool m_autoRedraw = false;
+    QImage m_keptImage;
+    std::shared_ptr<gdi::Surface> m_keptSurface;
+    std::unique_ptr<gdi::DeviceContext> m_keptDC;
     bool OverFormItself(const QPointF& position) const;
 };
 

@@ -168,7 +168,10 @@ void PictureBox::Rebuild() {
         parts.surface->Attach(reinterpret_cast<uint32_t*>(image.bits()), image.width(),
                               image.height(), static_cast<int>(image.bytesPerLine() / 4));
     } else {
-        image = QImage();
+        // Once AutoRedraw goes off, what the kept image holds stays shown under the presents,
+        // until the box changes size.
+        if (image.size() != size)
+            image = QImage();
         parts.surface->Attach(nullptr, size.width(), size.height(), 0);
     }
     if (parts.autoRedraw)
@@ -181,10 +184,18 @@ void PictureBox::Rebuild() {
 void PictureBox::Parts::Paint(QPainter& painter, const QRegion& region) {
     const QColor back = QColor::fromRgb(backColor);
     if (!autoRedraw) {
-        // What no present covers shows the back colour with the picture at the top left.
+        // What no present covers shows the image kept from before, else the back colour with
+        // the picture at the top left.
         const QRegion rest = window.Paint(painter, region);
         if (rest.isEmpty())
             return;
+        if (!image.isNull()) {
+            painter.save();
+            painter.setClipRegion(rest);
+            painter.drawImage(0, 0, image);
+            painter.restore();
+            return;
+        }
         for (const QRect& r : rest)
             painter.fillRect(r, back);
         if (!picture.isNull()) {

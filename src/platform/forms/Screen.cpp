@@ -1,5 +1,7 @@
 #include "platform/forms/Screen.h"
 
+#include "platform/win32/user32.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -8,6 +10,8 @@ namespace forms::Screen {
 namespace {
 constexpr double TwipsPerInch = 1440.0;
 constexpr double DefaultDotsPerInch = 96.0;
+
+int16_t g_mousePointer = vbDefault;
 
 QScreen* Primary() {
     return QGuiApplication::primaryScreen();
@@ -34,6 +38,15 @@ double Width() {
 double Height() {
     const QScreen* screen = Primary();
     return screen ? screen->geometry().height() * TwipsPerPixelY() : 0.0;
+}
+
+void SetMousePointer(int16_t pointer) {
+    g_mousePointer = pointer;
+    user32::SetBusyPointer(pointer == vbHourglass);
+}
+
+int16_t MousePointer() {
+    return g_mousePointer;
 }
 
 } // namespace forms::Screen

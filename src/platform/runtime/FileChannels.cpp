@@ -1,10 +1,13 @@
 #include "platform/runtime/FileChannels.h"
 
 #include "platform/runtime/HostPath.h"
+#include "platform/runtime/Rounding.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/runtime/detail/RegularFile.h"
 #include "platform/runtime/detail/RuntimeState.h"
 
+#include <array>
+#include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -119,6 +122,42 @@ bool IsSeparator(char c) {
     return c == ',' || c == '\r' || c == '\n';
 }
 
+struct Field {
+    std::string text;
+    bool quoted = false;
+};
+
+// One item and the separator after it (see InputItem).
+Field ReadField(Channel& channel) {
+    const std::string& text = channel.input;
+    size_t& position = channel.position;
+    while (position < text.size() && IsBlank(text[position]))
+        ++position;
+    if (position >= text.size())
+        Raise(ErrInputPastEnd);
+
+    Field field;
+    if (text[position] == '"') {
+        size_t close = text.find('"', position + 1);
+        size_t end = close == std::string::npos ? text.size() : close;
+        field.text = text.substr(position + 1, end - position - 1);
+        field.quoted = true;
+        position = close == std::string::npos ? text.size() : close + 1;
+        while (position < text.size() && !IsSeparator(text[position]))
+            ++position;
+    } else {
+        size_t start = position;
+        while (position < text.size() && !IsSeparator(text[position]))
+            ++position;
+        size_t end = position;
+        while (end > start && IsBlank(text[end - 1]))
+            --end;
+        field.text = text.substr(start, end - start);
+    }
+    SkipSeparator(channel);
+    return field;
+}
+
 } // namespace
 
 void CloseFile(int n) {
@@ -171,33 +210,38 @@ void PrintLine(int n, std::string_view text) {
 // dropped; an unquoted item runs to the next comma or line end, without trailing blanks.
 // Reading with nothing left raises 62.
 std::string InputItem(int n) {
-    Channel& channel = OpenChannel(n, ChannelMode::Input);
-    const std::string& text = channel.input;
-    size_t& position = channel.position;
-    while (position < text.size() && IsBlank(text[position]))
-        ++position;
-    if (position >= text.size())
-        Raise(ErrInputPastEnd);
+    return ReadField(OpenChannel(n, ChannelMode::Input)).text;
+}
 
-    std::string item;
-    if (text[position] == '"') {
-        size_t close = text.find('"', position + 1);
-        size_t end = close == std::string::npos ? text.size() : close;
-        item = text.substr(position + 1, end - position - 1);
-        position = close == std::string::npos ? text.size() : close + 1;
-        while (position < text.size() && !IsSeparator(text[position]))
-            ++position;
-    } else {
-        size_t start = position;
-        while (position < text.size() && !IsSeparator(text[position]))
-            ++position;
-        size_t end = position;
-        while (end > start && IsBlank(text[end - 1]))
-            --end;
-        item = text.substr(start, end - start);
+// InputValue: a quoted item is a text; an unquoted one is empty when it is empty, a number
+// when it spells one (Overflow, 6, beyond double precision), else a text.
+Variant InputValue(int n) {
+    Field field = ReadField(OpenChannel(n, ChannelMode::Input));
+    if (field.quoted)
+        return Variant(std::move(field.text));
+    if (field.text.empty())
+        return Variant();
+    if (const std::optional<double> number = NumericText(field.text)) {
+        if (!std::isfinite(*number))
+            RaiseError(ErrOverflow);
+        return Variant(*number);
     }
-    SkipSeparator(channel);
-    return item;
+    return Variant(std::move(field.text));
+}
+
+// InputInt16: an empty item reads as 0; any other must spell a number (Type mismatch, 13)
+// that rounds, halves to even, into -32768 to 32767 (Overflow, 6).
+int16_t InputInt16(int n) {
+    const Field field = ReadField(OpenChannel(n, ChannelMode::Input));
+    if (field.text.empty())
+        return 0;
+    const std::optional<double> number = NumericText(field.text);
+    if (!number)
+        RaiseError(ErrTypeMismatch);
+    const std::optional<int16_t> whole = RoundToInt16(*number);
+    if (!whole)
+        RaiseError(ErrOverflow);
+    return *whole;
 }
 
 bool AtEnd(int n) {

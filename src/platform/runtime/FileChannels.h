@@ -1,4 +1,7 @@
 #pragma once
+#include "platform/runtime/Variant.h"
+
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,6 +23,11 @@ void PrintLine(int n, std::string_view text);
 // Reads the next item: items are separated by commas or line ends; a quoted text keeps its
 // commas; blanks around an unquoted item are dropped.
 std::string InputItem(int n);
+// Reads the next item as a value: quoted gives a text, empty gives empty, a number a number.
+Variant InputValue(int n);
+// Reads the next item as a 16-bit whole number: empty gives 0; raises 13 for an item that is
+// no number and 6 for one outside -32768 to 32767.
+int16_t InputInt16(int n);
 // True when channel n has no more input.
 bool AtEnd(int n);
 // Closes every channel (tests).

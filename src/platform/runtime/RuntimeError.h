@@ -19,6 +19,9 @@ class RuntimeError : public std::runtime_error {
 
 // The numbers the layer raises.
 inline constexpr int ErrOverflow = 6;
+inline constexpr int ErrOutOfMemory = 7;
+inline constexpr int ErrSubscriptOutOfRange = 9;
+inline constexpr int ErrTypeMismatch = 13;
 inline constexpr int ErrBadFileNameOrNumber = 52;
 inline constexpr int ErrFileNotFound = 53;
 inline constexpr int ErrBadFileMode = 54;
@@ -26,5 +29,8 @@ inline constexpr int ErrFileAlreadyOpen = 55;
 inline constexpr int ErrInputPastEnd = 62;
 inline constexpr int ErrPathFileAccess = 75;
 inline constexpr int ErrPathNotFound = 76;
+
+// Raises the error with its number and the run-time's description text for it.
+[[noreturn]] void RaiseError(int number);
 
 } // namespace runtime

@@ -2,9 +2,12 @@
 // nearest-pixel stretch.
 #include "platform/win32/gdi32.h"
 
+#include "platform/win32/DisplayCapture.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <strings.h>
 #include <unordered_map>
 
 namespace gdi {
@@ -35,6 +38,12 @@ struct GdiState {
     uint64_t lastStamp = 0;
     std::vector<int32_t> columnMap;
     std::vector<int32_t> rowMap;
+    // The display DCs that CreateDCA made, each over its capture, until DeleteDC.
+    struct DisplayDC {
+        DisplayCapture capture;
+        DeviceContext dc;
+    };
+    std::unordered_map<HDC, std::unique_ptr<DisplayDC>> displays;
 };
 
 GdiState& State() {
@@ -353,6 +362,8 @@ void StretchCopy(const Surface& src, const Rect& srcRect, Surface& dest, const R
 }
 
 void ResetForTesting() {
+    // The display DCs leave the handle table as they go.
+    State().displays.clear();
     State() = GdiState();
 }
 
@@ -459,4 +470,26 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX
     const Rect written = StretchPixels(*srcSurface, srcRect, *destSurface, destRect, destRect);
     destSurface->MarkDirty(written);
     return TRUE;
+}
+
+// CreateDCA (gdi32)
+// Only the display driver, "DISPLAY" in any case: a DC over a capture of the whole screen
+// taken now (see DisplayCapture). The device and output names and the initialisation data
+// are not used. Any other driver gives 0.
+HDC CreateDCA(const char* driver, const char* /*device*/, const char* /*output*/,
+              const void* /*initData*/) {
+    using namespace gdi;
+    if (driver == nullptr || strcasecmp(driver, "DISPLAY") != 0)
+        return 0;
+    auto display = std::make_unique<GdiState::DisplayDC>();
+    display->dc.Select(display->capture.SurfaceOf());
+    const HDC handle = display->dc.Handle();
+    State().displays.emplace(handle, std::move(display));
+    return handle;
+}
+
+// DeleteDC (gdi32)
+// Frees a DC that CreateDCA made; any other handle fails and stays as it is.
+BOOL DeleteDC(HDC dc) {
+    return gdi::State().displays.erase(dc) != 0 ? TRUE : FALSE;
 }

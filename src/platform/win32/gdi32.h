@@ -112,3 +112,10 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
 // copy one to one.
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
                 int srcWidth, int srcHeight, DWORD rop);
+
+// CreateDCA (gdi32): "DISPLAY" gives a DC over a capture of the whole screen, taken now;
+// any other driver 0.
+HDC CreateDCA(const char* driver, const char* device, const char* output, const void* initData);
+
+// DeleteDC (gdi32): frees a DC that CreateDCA made.
+BOOL DeleteDC(HDC dc);

@@ -75,6 +75,10 @@ struct User32State {
     // Cursor.
     int cursorCounter = 0;
     bool cursorOverridden = false;
+    // The override cursor, while there is one, is blank (else the busy pointer).
+    bool overrideBlank = false;
+    // The screen's busy pointer (the toolkit's Screen.MousePointer 11).
+    bool busyPointer = false;
     // The running flag and what it holds on X11.
     bool screenSaverRunning = false;
     bool keyboardGrabbed = false;
@@ -87,6 +91,8 @@ struct User32State {
     // The X server's saver timeout before it was turned off (-1: none kept, the default).
     int savedScreenSaverTimeout = -1;
     bool screenSaverActive = true;
+    // The flag of the last SPI_SETSCREENSAVEACTIVE, as it was passed.
+    UINT screenSaveActiveFlag = 0;
     // The single-instance claim on X11: a selection owned by a window of this process, on the
     // connection it was made on.
     Display* claimDisplay = nullptr;
@@ -121,7 +127,10 @@ Display* XDisplay() {
     return x11 != nullptr ? x11->display() : nullptr;
 }
 
-// The pointer is blank exactly while the counter is below 0, on every window of the program.
+// The pointer is blank exactly while the counter is below 0, on every window of the program;
+// else it is the busy pointer while the screen asks for one, else each window's own. The
+// program holds at most one override cursor and changes its shape, so the two settings
+// never undo each other.
 void ApplyCursor() {
     User32State& state = State();
     if (GuiApplication() == nullptr) {
@@ -129,13 +138,19 @@ void ApplyCursor() {
         return;
     }
     const bool hide = state.cursorCounter < 0;
-    if (hide && !state.cursorOverridden) {
-        QGuiApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
-        state.cursorOverridden = true;
-    } else if (!hide && state.cursorOverridden) {
-        QGuiApplication::restoreOverrideCursor();
+    if (!hide && !state.busyPointer) {
+        if (state.cursorOverridden)
+            QGuiApplication::restoreOverrideCursor();
         state.cursorOverridden = false;
+        return;
     }
+    const QCursor cursor(hide ? Qt::BlankCursor : Qt::WaitCursor);
+    if (!state.cursorOverridden)
+        QGuiApplication::setOverrideCursor(cursor);
+    else if (state.overrideBlank != hide)
+        QGuiApplication::changeOverrideCursor(cursor);
+    state.cursorOverridden = true;
+    state.overrideBlank = hide;
 }
 
 const char* GrabStatusName(int status) {
@@ -490,6 +505,7 @@ BOOL SystemParametersInfoA(UINT action, UINT uiParam, void* pvParam, UINT /*winI
         return TRUE;
     }
     case SPI_SETSCREENSAVEACTIVE:
+        state.screenSaveActiveFlag = uiParam;
         SetServerScreenSaver(uiParam != 0);
         return TRUE;
     default:
@@ -521,6 +537,7 @@ int CursorCounter() {
 void ResetForTesting() {
     User32State& state = State();
     state.cursorCounter = 0;
+    state.busyPointer = false;
     ApplyCursor();
     state.screenSaverRunning = false;
     StopHolding();
@@ -576,6 +593,15 @@ void SetOffscreenWindowTitle(HWND window, const std::string& title) {
         }
     }
     State().offscreenWindows.emplace_back(window, title);
+}
+
+UINT ScreenSaveActiveFlag() {
+    return State().screenSaveActiveFlag;
+}
+
+void SetBusyPointer(bool on) {
+    State().busyPointer = on;
+    ApplyCursor();
 }
 
 } // namespace user32

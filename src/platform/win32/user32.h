@@ -47,6 +47,12 @@ bool GrabsHeld();
 // claimed for this process until it ends. Under the offscreen platform, the table search.
 bool ClaimWindowTitle(const std::string& title);
 
+// The flag of the last SPI_SETSCREENSAVEACTIVE call as it was passed (tests).
+UINT ScreenSaveActiveFlag();
+// The busy pointer over every window of the program (on) or each window's own (off); a
+// hidden cursor stays hidden.
+void SetBusyPointer(bool on);
+
 // The offscreen table: a window that stands for another program's, with a title.
 HWND CreateOffscreenWindow(const std::string& title);
 void DestroyOffscreenWindow(HWND window);

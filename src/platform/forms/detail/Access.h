@@ -29,7 +29,8 @@ inline FormWindow& WindowOf(const Form& form) {
     return Access::Window(form);
 }
 QWidget* WidgetOf(const Form& form);
-// The kept image of a picture box (null while AutoRedraw is off).
+// The kept image of a picture box (null until AutoRedraw has been on; it stays once it
+// goes off, until the box changes size).
 inline const QImage& KeptImageOf(const PictureBox& box) {
     return Access::KeptImage(box);
 }
