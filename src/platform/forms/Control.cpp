@@ -2,9 +2,10 @@
 
 #include "platform/forms/Events.h"
 #include "platform/forms/Form.h"
-#include "platform/forms/FormWindow.h"
-#include "platform/forms/InputCodes.h"
+#include "platform/forms/Screen.h"
 #include "platform/forms/detail/Access.h"
+#include "platform/forms/detail/FormWindow.h"
+#include "platform/forms/detail/InputCodes.h"
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,10 +15,6 @@
 namespace forms {
 
 namespace {
-
-int ToPixels(double twips, double twipsPerPixel) {
-    return static_cast<int>(std::lrint(twips / twipsPerPixel));
-}
 
 // Watches a control's widget for the events the program handles: mouse moves, clicks
 // (press and release over the control) and key presses.
@@ -90,29 +87,31 @@ Control::~Control() {
 }
 
 void Control::Move(double left, double top) {
-    m_widget->move(ToPixels(left, Form::TwipsX()), ToPixels(top, Form::TwipsY()));
+    m_widget->move(Screen::TwipsToPixels(left, Screen::Axis::Across),
+                   Screen::TwipsToPixels(top, Screen::Axis::Down));
 }
 
 void Control::Move(double left, double top, double width, double height) {
     const QSize before = m_widget->size();
-    m_widget->setGeometry(ToPixels(left, Form::TwipsX()), ToPixels(top, Form::TwipsY()),
-                          std::max(0, ToPixels(width, Form::TwipsX())),
-                          std::max(0, ToPixels(height, Form::TwipsY())));
+    m_widget->setGeometry(Screen::TwipsToPixels(left, Screen::Axis::Across),
+                          Screen::TwipsToPixels(top, Screen::Axis::Down),
+                          std::max(0, Screen::TwipsToPixels(width, Screen::Axis::Across)),
+                          std::max(0, Screen::TwipsToPixels(height, Screen::Axis::Down)));
     if (m_widget->size() != before)
         Resized();
 }
 
 double Control::Left() const {
-    return m_widget->x() * Form::TwipsX();
+    return Screen::PixelsToTwips(m_widget->x(), Screen::Axis::Across);
 }
 double Control::Top() const {
-    return m_widget->y() * Form::TwipsY();
+    return Screen::PixelsToTwips(m_widget->y(), Screen::Axis::Down);
 }
 double Control::Width() const {
-    return m_widget->width() * Form::TwipsX();
+    return Screen::PixelsToTwips(m_widget->width(), Screen::Axis::Across);
 }
 double Control::Height() const {
-    return m_widget->height() * Form::TwipsY();
+    return Screen::PixelsToTwips(m_widget->height(), Screen::Axis::Down);
 }
 
 void Control::SetVisible(bool visible) {
@@ -158,8 +157,8 @@ void Control::RunClick() {
 void Control::RunMouseMove(int16_t button, int16_t shift, double xPixels, double yPixels) {
     if (!MouseMove)
         return;
-    const double x = PixelScale() ? xPixels : xPixels * Form::TwipsX();
-    const double y = PixelScale() ? yPixels : yPixels * Form::TwipsY();
+    const double x = PixelScale() ? xPixels : Screen::PixelsToTwips(xPixels, Screen::Axis::Across);
+    const double y = PixelScale() ? yPixels : Screen::PixelsToTwips(yPixels, Screen::Axis::Down);
     HandlerScope scope;
     MouseMove(button, shift, static_cast<float>(x), static_cast<float>(y));
 }
