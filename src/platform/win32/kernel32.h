@@ -6,23 +6,27 @@
 UINT GetWindowsDirectoryA(char* buffer, UINT size);
 
 // GetPrivateProfileStringA (kernel32)
-// - section and key names compare case-insensitively, blanks around them trimmed;
-// - the value is trimmed and loses one pair of surrounding quotes ('' or "");
-// - a missing file, section or key gives the default (trailing blanks removed);
-// - a present key with an empty value gives an empty text, not the default;
-// - the text is cut to size - 1 characters and ended by a NUL; returns the count copied.
-// The first of duplicate sections and keys is the one read. A null section or key is not
-// supported by the program's calls and gives the default. Anything at the path but a regular
-// file (a FIFO, a device, a folder) reads as no file, without waiting.
+// - names match ignoring case and the blanks around them; a repeated section or key: the
+//   first one counts;
+// - the value comes back trimmed, with one matching pair of '' or "" quotes stripped;
+// - no file, section or key: the default, less its trailing blanks; a key whose value is
+//   empty: "" (not the default);
+// - at most size - 1 characters are copied, then a NUL; the number copied is returned;
+// - a null section or key (the program never passes one) gives the default;
+// - a path that is not a regular file (folder, FIFO, device) counts as missing, and the
+//   check itself never waits on it.
 DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultText,
                                char* returned, DWORD size, const char* fileName);
 
 // WritePrivateProfileStringA (kernel32)
-// Sets key=value in the section, keeping every other line of the file as it was; adds a
-// missing section at the end of the file and a missing key at the end of its section;
-// writes CR LF line ends; replaces the file atomically (temporary file then rename), a new
-// file with mode 0600 and its folder, when missing, with mode 0700. A settings file that is a
-// symbolic link stays one: its target is written. A null value deletes the key. Returns FALSE
-// when the file cannot be written, or what is at the path is not a regular file.
+// - only the key's own line changes; a new section goes at the end of the file, a new key at
+//   the end of its section; a null value removes the key;
+// - lines end in CR LF;
+// - the new text is written to a temporary file that is then renamed over the old one, so a
+//   crash leaves one whole file or the other; a new file gets mode 0600, a folder made for it
+//   0700;
+// - a symbolic link is followed: its target is rewritten and the link kept;
+// - FALSE when the file cannot be written or the path holds something other than a regular
+//   file.
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                 const char* fileName);

@@ -6,12 +6,13 @@ class QKeyEvent;
 
 namespace forms {
 
-// The character code of a key press as KeyPress reports it, or -1 when the key gives no
-// character of the code page: printable characters, Return 13, Escape 27, BackSpace 8 and
-// Ctrl+letter 1 to 26 count; Delete, Tab, Alt combinations and keys without text do not.
+// The code KeyPress gets for a key press, or -1 for none. A key has a code when its text is
+// one code-page character (a printable one, Return 13, Esc 27, BackSpace 8) or when it is Ctrl
+// with a letter (1 to 26). Tab, Delete, Alt chords and keys without text give -1.
 int KeyAsciiOf(const QKeyEvent& event);
 
-// Mouse buttons held (1 left, 2 right, 4 middle) and shift state (1 Shift, 2 Ctrl, 4 Alt).
+// The bit sets the mouse events pass: buttons 1 left, 2 right, 4 middle; keys 1 Shift,
+// 2 Ctrl, 4 Alt.
 int16_t ButtonMask(Qt::MouseButtons buttons);
 int16_t ShiftMask(Qt::KeyboardModifiers modifiers);
 
