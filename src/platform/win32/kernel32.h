@@ -6,27 +6,20 @@
 UINT GetWindowsDirectoryA(char* buffer, UINT size);
 
 // GetPrivateProfileStringA (kernel32)
-// - names match ignoring case and the blanks around them; a repeated section or key: the
-//   first one counts;
-// - the value comes back trimmed, with one matching pair of '' or "" quotes stripped;
-// - no file, section or key: the default, less its trailing blanks; a key whose value is
-//   empty: "" (not the default);
-// - at most size - 1 characters are copied, then a NUL; the number copied is returned;
-// - a null section or key (the program never passes one) gives the default;
-// - a path that is not a regular file (folder, FIFO, device) counts as missing, and the
-//   check itself never waits on it.
+// - names match ignoring case and outer blanks; of repeated ones the first counts;
+// - the value is trimmed and one matching pair of '' or "" quotes stripped;
+// - nothing found: the default, right-trimmed; an empty value: "";
+// - copies at most size - 1 characters and a NUL, returns the count;
+// - a null section or key gives the default;
+// - a non-regular file (folder, FIFO, device) reads as missing, without blocking.
 DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultText,
                                char* returned, DWORD size, const char* fileName);
 
 // WritePrivateProfileStringA (kernel32)
-// - only the key's own line changes; a new section goes at the end of the file, a new key at
-//   the end of its section; a null value removes the key;
-// - lines end in CR LF;
-// - the new text is written to a temporary file that is then renamed over the old one, so a
-//   crash leaves one whole file or the other; a new file gets mode 0600, a folder made for it
-//   0700;
-// - a symbolic link is followed: its target is rewritten and the link kept;
-// - FALSE when the file cannot be written or the path holds something other than a regular
-//   file.
+// - only the key's line changes; a new section is appended to the file, a new key to its
+//   section; a null value removes the key; lines end in CR LF;
+// - written to a temporary file renamed over the old, so either text is always whole; new
+//   files get mode 0600, new folders 0700; a symbolic link stays, its target is rewritten;
+// - FALSE when it cannot write, or the path is not a regular file.
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                 const char* fileName);
