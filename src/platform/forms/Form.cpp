@@ -22,7 +22,6 @@
 #include <QStyleFactory>
 #include <QWindow>
 #include <algorithm>
-#include <cmath>
 
 namespace forms {
 
