@@ -1,10 +1,10 @@
 #include "dialogs/program.h"
 
+#include "platform/forms/App.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Screen.h"
 #include "platform/runtime/HostPath.h"
 #include "startup/Settings.h"
-#include <QtGlobal>
 #include <cstdlib>
 
 #ifndef GLISK_VERSION
@@ -16,7 +16,7 @@ std::string VersionLine() {
 }
 
 std::string BuildLine() {
-    return std::string("Built on Qt ") + QT_VERSION_STR + " and Xlib";
+    return "Built on Qt " + forms::App::ToolkitVersion() + " and Xlib";
 }
 
 std::string LicenceLine() {

@@ -151,17 +151,18 @@ void saver::Form_Load() {
 void saver::PlaceOutput() {
     const double screenWidth = forms::Screen::Width();
     const double screenHeight = forms::Screen::Height();
-    const double twipsX = forms::Screen::TwipsPerPixelX();
-    const double twipsY = forms::Screen::TwipsPerPixelY();
+    using forms::Screen::Axis;
     if (Settings.CenterMode == 0) {
-        OutWidth = runtime::RoundToInt16Saturated(screenWidth / twipsX);
-        OutHeight = runtime::RoundToInt16Saturated(screenHeight / twipsY);
+        OutWidth =
+            runtime::RoundToInt16Saturated(forms::Screen::TwipsToPixels(screenWidth, Axis::Across));
+        OutHeight =
+            runtime::RoundToInt16Saturated(forms::Screen::TwipsToPixels(screenHeight, Axis::Down));
         gamescreen.Move(0, 0, screenWidth, screenHeight);
     } else {
         OutWidth = SceneWidth;
         OutHeight = SceneHeight;
-        const double width = SceneWidth * twipsX;
-        const double height = SceneHeight * twipsY;
+        const double width = forms::Screen::PixelsToTwips(SceneWidth, Axis::Across);
+        const double height = forms::Screen::PixelsToTwips(SceneHeight, Axis::Down);
         gamescreen.Move(screenWidth / 2 - width / 2, screenHeight / 2 - height / 2, width, height);
     }
 }

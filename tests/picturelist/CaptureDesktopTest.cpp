@@ -2,7 +2,7 @@
 // on a private X server whose root window holds a known pattern.
 #include "RootPattern.h"
 #include "picturelist/PictureHelpers.h"
-#include "platform/forms/FormWindow.h"
+#include "platform/forms/detail/FormWindow.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Screen.h"
@@ -50,7 +50,7 @@ class PixelForm : public forms::Form {
   public:
     PixelForm() {
         SetScaleModePixel(true);
-        SetClientSize(TwipsX() * 500, TwipsY() * 400);
+        SetClientSize(forms::Screen::TwipsPerPixelX() * 500, forms::Screen::TwipsPerPixelY() * 400);
         box.Move(0, 0, 400, 300);
         box.SetBackColor(0x123456);
     }

@@ -48,12 +48,12 @@ TEST(SystemRoutines, ResetFlagsEndsTheRunsWait) {
 
 class WideForm : public forms::Form {
   public:
-    WideForm() { SetClientSize(TwipsX() * 1200, TwipsY() * 900); }
+    WideForm() { SetClientSize(forms::Screen::TwipsPerPixelX() * 1200, forms::Screen::TwipsPerPixelY() * 900); }
 };
 
 class SmallForm : public forms::Form {
   public:
-    SmallForm() { SetClientSize(TwipsX() * 200, TwipsY() * 100); }
+    SmallForm() { SetClientSize(forms::Screen::TwipsPerPixelX() * 200, forms::Screen::TwipsPerPixelY() * 100); }
 };
 
 TEST(SystemRoutines, CenterFormByItsOuterSize) {
@@ -65,8 +65,8 @@ TEST(SystemRoutines, CenterFormByItsOuterSize) {
     small.Move(0, 0);
     const double width = small.Width(), height = small.Height();
     CenterForm(small);
-    EXPECT_NEAR(small.Left(), screenWidth / 2 - width / 2, forms::Form::TwipsX());
-    EXPECT_NEAR(small.Top(), screenHeight / 2 - height / 2, forms::Form::TwipsY());
+    EXPECT_NEAR(small.Left(), screenWidth / 2 - width / 2, forms::Screen::TwipsPerPixelX());
+    EXPECT_NEAR(small.Top(), screenHeight / 2 - height / 2, forms::Screen::TwipsPerPixelY());
     EXPECT_EQ(small.Width(), width) << "the size does not change";
     EXPECT_EQ(small.Height(), height);
 
@@ -76,8 +76,8 @@ TEST(SystemRoutines, CenterFormByItsOuterSize) {
     CenterForm(wide);
     EXPECT_LT(wide.Left(), 0);
     EXPECT_LT(wide.Top(), 0);
-    EXPECT_NEAR(-wide.Left(), wide.Left() + wide.Width() - screenWidth, 2 * forms::Form::TwipsX());
-    EXPECT_NEAR(-wide.Top(), wide.Top() + wide.Height() - screenHeight, 2 * forms::Form::TwipsY());
+    EXPECT_NEAR(-wide.Left(), wide.Left() + wide.Width() - screenWidth, 2 * forms::Screen::TwipsPerPixelX());
+    EXPECT_NEAR(-wide.Top(), wide.Top() + wide.Height() - screenHeight, 2 * forms::Screen::TwipsPerPixelY());
     forms::UnloadAllForTesting();
 }
 

@@ -1,9 +1,9 @@
 #include "platform/controls/FXLabel.h"
 
-#include "platform/forms/Fonts.h"
-#include "platform/forms/Logging.h"
-#include "platform/forms/X11Hints.h"
-#include "platform/runtime/CodePage.h"
+#include "platform/forms/detail/Fonts.h"
+#include "platform/forms/detail/Logging.h"
+#include "platform/runtime/detail/QtText.h"
+#include "platform/win32/detail/X11Connection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -174,7 +174,7 @@ class FXLabelWidget : public QWidget {
     void SetPicture(QImage picture) {
         m_picture = std::move(picture);
         if (HasPicture() && m_painter == nullptr)
-            if (QNativeInterface::QX11Application* x11 = forms::X11Application()) {
+            if (QNativeInterface::QX11Application* x11 = win32::detail::X11Application()) {
                 m_painter = std::make_unique<WindowPainter>(*this, x11->connection());
                 m_painter->Exposed = [this](const QRegion& region) { Show(region); };
             }
@@ -247,15 +247,14 @@ FXLabelWidget& FXLabel::View() const {
 void FXLabel::SetCaption(const std::string& text) {
     m_caption = text;
     // Windows line ends break once; a lone carriage return breaks too.
-    QString shown = QString::fromStdString(runtime::Cp1252ToUtf8(text));
+    QString shown = runtime::detail::ToQString(text);
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     shown.replace(u'\r', u'\n');
     View().SetText(shown);
 }
 
 void FXLabel::SetFont(const std::string& face, double points, bool bold) {
-    m_widget->setFont(
-        forms::FormFont(QString::fromStdString(runtime::Cp1252ToUtf8(face)), points, bold));
+    m_widget->setFont(forms::FormFont(face, points, bold));
     m_widget->update();
 }
 
@@ -264,7 +263,7 @@ void FXLabel::SetPicture(const std::string& path) {
         View().SetPicture(QImage());
         return;
     }
-    QImage picture(QString::fromStdString(runtime::Cp1252ToUtf8(path)));
+    QImage picture(runtime::detail::ToQString(path));
     if (picture.isNull())
         qCWarning(lcForms, "FXLabel: no picture could be read from %s", path.c_str());
     else

@@ -1,7 +1,7 @@
 #include "platform/controls/Msghook.h"
 
 #include "platform/forms/Events.h"
-#include "platform/forms/X11Hints.h"
+#include "platform/win32/detail/X11Connection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -23,7 +23,7 @@ constexpr int32_t WM_CLOSE = 16;
 class CloseRequests : public QAbstractNativeEventFilter {
   public:
     CloseRequests() {
-        QNativeInterface::QX11Application* x11 = forms::X11Application();
+        QNativeInterface::QX11Application* x11 = win32::detail::X11Application();
         if (x11 == nullptr)
             return;
         m_connection = x11->connection();

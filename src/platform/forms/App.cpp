@@ -1,6 +1,7 @@
 #include "platform/forms/App.h"
 
 #include "platform/forms/detail/FormsState.h"
+#include <QtGlobal>
 
 namespace forms::App {
 
@@ -15,6 +16,10 @@ void SetCommand(const std::string& command) {
 }
 const std::string& Command() {
     return detail::State().appCommand;
+}
+
+std::string ToolkitVersion() {
+    return QT_VERSION_STR;
 }
 
 } // namespace forms::App

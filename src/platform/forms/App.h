@@ -11,4 +11,7 @@ const std::string& Title();
 void SetCommand(const std::string& command);
 const std::string& Command();
 
+// The version of the toolkit the layer is built on, as "major.minor.patch".
+std::string ToolkitVersion();
+
 } // namespace forms::App

@@ -1,10 +1,10 @@
 #include "platform/forms/CommandButton.h"
 
-#include "platform/forms/Fonts.h"
 #include "platform/forms/Form.h"
-#include "platform/forms/FormWindow.h"
 #include "platform/forms/detail/Access.h"
-#include "platform/runtime/CodePage.h"
+#include "platform/forms/detail/Fonts.h"
+#include "platform/forms/detail/FormWindow.h"
+#include "platform/runtime/detail/QtText.h"
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QPushButton>
@@ -44,17 +44,16 @@ CommandButton::CommandButton(Form& form) : Control(form, new Button()) {
 // shortcut Qt would make from the caption is dropped, so that a key never clicks twice.
 void CommandButton::SetCaption(const std::string& caption) {
     QPushButton* button = PushButton(m_widget);
-    button->setText(QString::fromStdString(runtime::Cp1252ToUtf8(caption)));
+    button->setText(runtime::detail::ToQString(caption));
     button->setShortcut(QKeySequence());
 }
 
 std::string CommandButton::Caption() const {
-    return runtime::Utf8ToCp1252(PushButton(m_widget)->text().toStdString());
+    return runtime::detail::FromQString(PushButton(m_widget)->text());
 }
 
 void CommandButton::SetFont(const std::string& family, double points, bool bold) {
-    m_widget->setFont(
-        FormFont(QString::fromStdString(runtime::Cp1252ToUtf8(family)), points, bold));
+    m_widget->setFont(FormFont(family, points, bold));
 }
 
 void CommandButton::SetDefault(bool on) {

@@ -2,9 +2,10 @@
 
 #include "platform/forms/Events.h"
 #include "platform/forms/Form.h"
-#include "platform/forms/FormWindow.h"
-#include "platform/forms/InputCodes.h"
+#include "platform/forms/Screen.h"
 #include "platform/forms/detail/Access.h"
+#include "platform/forms/detail/FormWindow.h"
+#include "platform/forms/detail/InputCodes.h"
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,10 +15,6 @@
 namespace forms {
 
 namespace {
-
-int ToPixels(double twips, double twipsPerPixel) {
-    return static_cast<int>(std::lrint(twips / twipsPerPixel));
-}
 
 // Watches a control's widget for the events the program handles: mouse moves, clicks
 // (press and release over the control) and key presses.
@@ -93,11 +90,18 @@ Control::~Control() {
 // Places and sizes are in the form's scale: twips, or pixels on a form that measures in
 // pixels.
 double Control::ScaleX() const {
-    return m_form.ScaleModePixel() ? 1.0 : Form::TwipsX();
+    return m_form.ScaleModePixel() ? 1.0 : Screen::TwipsPerPixelX();
 }
 double Control::ScaleY() const {
-    return m_form.ScaleModePixel() ? 1.0 : Form::TwipsY();
+    return m_form.ScaleModePixel() ? 1.0 : Screen::TwipsPerPixelY();
 }
+
+namespace {
+// A place or size of the form's scale in pixels, rounded as the screen's own conversion does.
+int ToPixels(double value, double scale) {
+    return static_cast<int>(std::lrint(value / scale));
+}
+} // namespace
 
 void Control::Move(double left, double top) {
     m_widget->move(ToPixels(left, ScaleX()), ToPixels(top, ScaleY()));
@@ -168,8 +172,8 @@ void Control::RunClick() {
 void Control::RunMouseMove(int16_t button, int16_t shift, double xPixels, double yPixels) {
     if (!MouseMove)
         return;
-    const double x = PixelScale() ? xPixels : xPixels * Form::TwipsX();
-    const double y = PixelScale() ? yPixels : yPixels * Form::TwipsY();
+    const double x = PixelScale() ? xPixels : Screen::PixelsToTwips(xPixels, Screen::Axis::Across);
+    const double y = PixelScale() ? yPixels : Screen::PixelsToTwips(yPixels, Screen::Axis::Down);
     HandlerScope scope;
     MouseMove(button, shift, static_cast<float>(x), static_cast<float>(y));
 }

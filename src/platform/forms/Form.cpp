@@ -1,16 +1,16 @@
 #include "platform/forms/Form.h"
 
 #include "platform/forms/Control.h"
-#include "platform/forms/Fonts.h"
-#include "platform/forms/FormWindow.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Screen.h"
 #include "platform/forms/Timer.h"
-#include "platform/forms/X11Hints.h"
 #include "platform/forms/detail/Access.h"
+#include "platform/forms/detail/Fonts.h"
+#include "platform/forms/detail/FormWindow.h"
 #include "platform/forms/detail/FormsState.h"
-#include "platform/runtime/CodePage.h"
+#include "platform/forms/detail/X11Hints.h"
+#include "platform/runtime/detail/QtText.h"
 #include "platform/win32/user32.h"
 #include <QApplication>
 #include <QEventLoop>
@@ -22,7 +22,6 @@
 #include <QStyleFactory>
 #include <QWindow>
 #include <algorithm>
-#include <cmath>
 
 namespace forms {
 
@@ -30,10 +29,6 @@ namespace forms {
 class Form::ModalLoop : public QEventLoop {};
 
 namespace {
-
-int ToPixels(double twips, double twipsPerPixel) {
-    return static_cast<int>(std::lrint(twips / twipsPerPixel));
-}
 
 bool OnOffscreenPlatform() {
     return QGuiApplication::platformName() == QLatin1String("offscreen");
@@ -87,7 +82,7 @@ void UseClassicLook() {
         palette.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
     QApplication::setPalette(palette);
     // Message boxes and any window without a font of its own: the forms' default font.
-    QApplication::setFont(FormFont(QStringLiteral("MS Sans Serif"), 8));
+    QApplication::setFont(FormFont("MS Sans Serif", 8));
 }
 
 // A modal form is a transient of the form it was opened over (the visible form shown last),
@@ -144,16 +139,9 @@ Form::~Form() {
     m_window.reset();
 }
 
-double Form::TwipsX() {
-    return Screen::TwipsPerPixelX();
-}
-double Form::TwipsY() {
-    return Screen::TwipsPerPixelY();
-}
-
 void Form::SetCaption(const std::string& caption) {
     m_caption = caption;
-    m_window->setWindowTitle(QString::fromStdString(runtime::Cp1252ToUtf8(caption)));
+    m_window->setWindowTitle(runtime::detail::ToQString(caption));
     if (m_window->isVisible() && OnOffscreenPlatform())
         user32::SetOffscreenWindowTitle(hWnd(), caption);
 }
@@ -178,12 +166,11 @@ void Form::SetBackColor(uint32_t rgb) {
 }
 
 void Form::SetFont(const std::string& family, double points, bool bold) {
-    m_window->setFont(
-        FormFont(QString::fromStdString(runtime::Cp1252ToUtf8(family)), points, bold));
+    m_window->setFont(FormFont(family, points, bold));
 }
 
 void Form::SetIcon(const std::string& picture) {
-    m_window->setWindowIcon(QIcon(QString::fromStdString(picture)));
+    m_window->setWindowIcon(QIcon(runtime::detail::ToQString(picture)));
 }
 
 void Form::SetAutoRedraw(bool on) {
@@ -195,33 +182,34 @@ HDC Form::hDC() const {
 }
 
 void Form::SetClientSize(double widthTwips, double heightTwips) {
-    m_window->resize(std::max(1, ToPixels(widthTwips, TwipsX())),
-                     std::max(1, ToPixels(heightTwips, TwipsY())));
+    m_window->resize(std::max(1, Screen::TwipsToPixels(widthTwips, Screen::Axis::Across)),
+                     std::max(1, Screen::TwipsToPixels(heightTwips, Screen::Axis::Down)));
 }
 
 // Before the window has been shown, or without a window manager, Qt knows no frame: the
 // outer geometry is then the inner one.
 double Form::Left() const {
-    return m_window->frameGeometry().x() * TwipsX();
+    return Screen::PixelsToTwips(m_window->frameGeometry().x(), Screen::Axis::Across);
 }
 double Form::Top() const {
-    return m_window->frameGeometry().y() * TwipsY();
+    return Screen::PixelsToTwips(m_window->frameGeometry().y(), Screen::Axis::Down);
 }
 double Form::Width() const {
-    return m_window->frameGeometry().width() * TwipsX();
+    return Screen::PixelsToTwips(m_window->frameGeometry().width(), Screen::Axis::Across);
 }
 double Form::Height() const {
-    return m_window->frameGeometry().height() * TwipsY();
+    return Screen::PixelsToTwips(m_window->frameGeometry().height(), Screen::Axis::Down);
 }
 double Form::ScaleWidth() const {
-    return m_window->width() * TwipsX();
+    return Screen::PixelsToTwips(m_window->width(), Screen::Axis::Across);
 }
 double Form::ScaleHeight() const {
-    return m_window->height() * TwipsY();
+    return Screen::PixelsToTwips(m_window->height(), Screen::Axis::Down);
 }
 
 void Form::Move(double left, double top) {
-    m_window->move(ToPixels(left, TwipsX()), ToPixels(top, TwipsY()));
+    m_window->move(Screen::TwipsToPixels(left, Screen::Axis::Across),
+                   Screen::TwipsToPixels(top, Screen::Axis::Down));
 }
 
 void Form::Move(double left, double top, double width, double height) {
@@ -229,9 +217,10 @@ void Form::Move(double left, double top, double width, double height) {
     const QRect inner = m_window->geometry();
     const int frameWidth = frame.width() - inner.width();
     const int frameHeight = frame.height() - inner.height();
-    m_window->move(ToPixels(left, TwipsX()), ToPixels(top, TwipsY()));
-    m_window->resize(std::max(1, ToPixels(width, TwipsX()) - frameWidth),
-                     std::max(1, ToPixels(height, TwipsY()) - frameHeight));
+    m_window->move(Screen::TwipsToPixels(left, Screen::Axis::Across),
+                   Screen::TwipsToPixels(top, Screen::Axis::Down));
+    m_window->resize(std::max(1, Screen::TwipsToPixels(width, Screen::Axis::Across) - frameWidth),
+                     std::max(1, Screen::TwipsToPixels(height, Screen::Axis::Down) - frameHeight));
 }
 
 void Form::Refresh() {

@@ -91,9 +91,6 @@ class Form {
     void DetachTimer(Timer* timer);
     void StopTimers();
     const std::vector<Control*>& Controls() const { return m_controls; }
-    // Twips per pixel of this form's screen.
-    static double TwipsX();
-    static double TwipsY();
 
   private:
     class ModalLoop;

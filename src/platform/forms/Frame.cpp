@@ -1,9 +1,9 @@
 #include "platform/forms/Frame.h"
 
-#include "platform/forms/Fonts.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/detail/Access.h"
-#include "platform/runtime/CodePage.h"
+#include "platform/forms/detail/Fonts.h"
+#include "platform/runtime/detail/QtText.h"
 #include <QGroupBox>
 
 namespace forms {
@@ -20,7 +20,7 @@ Frame::Frame(Form& form) : Control(form, new QGroupBox()) {
 
 void Frame::SetCaption(const std::string& caption) {
     m_caption = caption;
-    Box(m_widget)->setTitle(QString::fromStdString(runtime::Cp1252ToUtf8(caption)));
+    Box(m_widget)->setTitle(runtime::detail::ToQString(caption));
 }
 
 std::string Frame::Caption() const {
@@ -28,8 +28,7 @@ std::string Frame::Caption() const {
 }
 
 void Frame::SetFont(const std::string& family, double points, bool bold) {
-    m_widget->setFont(
-        FormFont(QString::fromStdString(runtime::Cp1252ToUtf8(family)), points, bold));
+    m_widget->setFont(FormFont(family, points, bold));
 }
 
 void Frame::Hold(Control& control) {

@@ -1,7 +1,7 @@
 #include "platform/forms/Label.h"
 
-#include "platform/forms/Fonts.h"
-#include "platform/runtime/CodePage.h"
+#include "platform/forms/detail/Fonts.h"
+#include "platform/runtime/detail/QtText.h"
 #include <QFontMetrics>
 #include <QLabel>
 
@@ -15,7 +15,7 @@ QLabel* TextLabel(QWidget* widget) {
 
 // A label shows "&&" as "&" and drops a single "&" (it marks an access key).
 QString Shown(const std::string& caption) {
-    const QString text = QString::fromStdString(runtime::Cp1252ToUtf8(caption));
+    const QString text = runtime::detail::ToQString(caption);
     QString shown;
     shown.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -85,8 +85,7 @@ std::string Label::Caption() const {
 }
 
 void Label::SetFont(const std::string& family, double points, bool bold) {
-    m_widget->setFont(
-        FormFont(QString::fromStdString(runtime::Cp1252ToUtf8(family)), points, bold));
+    m_widget->setFont(FormFont(family, points, bold));
     FitText();
 }
 

@@ -2,10 +2,10 @@
 
 #include "platform/forms/App.h"
 #include "platform/forms/Events.h"
-#include "platform/forms/FormWindow.h"
 #include "platform/forms/detail/Access.h"
+#include "platform/forms/detail/FormWindow.h"
 #include "platform/forms/detail/FormsState.h"
-#include "platform/runtime/CodePage.h"
+#include "platform/runtime/detail/QtText.h"
 #include "platform/win32/user32.h"
 #include <QApplication>
 #include <QMessageBox>
@@ -19,10 +19,6 @@ namespace {
 
 std::vector<QMessageBox*>& OpenBoxes() {
     return detail::State().openBoxes;
-}
-
-QString FromCodePage(const std::string& text) {
-    return QString::fromStdString(runtime::Cp1252ToUtf8(text));
 }
 
 QMessageBox::Icon IconOf(int icon) {
@@ -59,9 +55,9 @@ QWidget* OwnerWindow() {
 int MsgBox(const std::string& text, int icon, const std::string& title) {
     // Nothing the box's own loop runs may free the form beneath it.
     HandlerScope scope;
-    QPointer<QMessageBox> box =
-        new QMessageBox(IconOf(icon), FromCodePage(title.empty() ? App::Title() : title),
-                        FromCodePage(text), QMessageBox::Ok, OwnerWindow());
+    QPointer<QMessageBox> box = new QMessageBox(
+        IconOf(icon), runtime::detail::ToQString(title.empty() ? App::Title() : title),
+        runtime::detail::ToQString(text), QMessageBox::Ok, OwnerWindow());
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::ApplicationModal);
     box->setAttribute(Qt::WA_QuitOnClose, false);

@@ -1,6 +1,6 @@
 #include "platform/forms/OptionButton.h"
 
-#include "platform/runtime/CodePage.h"
+#include "platform/runtime/detail/QtText.h"
 #include <QRadioButton>
 
 namespace forms {
@@ -21,7 +21,7 @@ OptionButton::OptionButton(Form& form) : Control(form, new QRadioButton()) {
 
 void OptionButton::SetCaption(const std::string& caption) {
     m_caption = caption;
-    Radio(m_widget)->setText(QString::fromStdString(runtime::Cp1252ToUtf8(caption)));
+    Radio(m_widget)->setText(runtime::detail::ToQString(caption));
     FitCaption();
 }
 

@@ -2,8 +2,8 @@
 
 #include "platform/forms/detail/Access.h"
 #include "platform/forms/detail/WindowImage.h"
-#include "platform/runtime/CodePage.h"
 #include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/detail/QtText.h"
 #include "platform/win32/gdi32.h"
 #include <QFileInfo>
 #include <QImage>
@@ -80,7 +80,7 @@ PictureBox::~PictureBox() {
 // LoadPicture: a bitmap from a file or a resource; a missing file is error 53, a file that
 // is no picture 481.
 void PictureBox::LoadPicture(const std::string& path) {
-    const QString name = QString::fromStdString(runtime::Cp1252ToUtf8(path));
+    const QString name = runtime::detail::ToQString(path);
     if (!QFileInfo::exists(name))
         throw runtime::RuntimeError(runtime::ErrFileNotFound, "File not found");
     QImage picture(name);

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <cmath>
 
 namespace forms::Screen {
 
@@ -30,14 +31,23 @@ double TwipsPerPixelY() {
     return TwipsPerInch / (dpi > 0 ? dpi : DefaultDotsPerInch);
 }
 
+int TwipsToPixels(double twips, Axis axis) {
+    const double perPixel = axis == Axis::Across ? TwipsPerPixelX() : TwipsPerPixelY();
+    return static_cast<int>(std::lrint(twips / perPixel));
+}
+
+double PixelsToTwips(double pixels, Axis axis) {
+    return pixels * (axis == Axis::Across ? TwipsPerPixelX() : TwipsPerPixelY());
+}
+
 double Width() {
     const QScreen* screen = Primary();
-    return screen ? screen->geometry().width() * TwipsPerPixelX() : 0.0;
+    return screen ? PixelsToTwips(screen->geometry().width(), Axis::Across) : 0.0;
 }
 
 double Height() {
     const QScreen* screen = Primary();
-    return screen ? screen->geometry().height() * TwipsPerPixelY() : 0.0;
+    return screen ? PixelsToTwips(screen->geometry().height(), Axis::Down) : 0.0;
 }
 
 void SetMousePointer(int16_t pointer) {

@@ -1,6 +1,6 @@
 #include "platform/forms/TextBox.h"
 
-#include "platform/runtime/CodePage.h"
+#include "platform/runtime/detail/QtText.h"
 #include <QLineEdit>
 
 namespace forms {
@@ -9,9 +9,6 @@ namespace {
 QLineEdit* Edit(QWidget* widget) {
     return static_cast<QLineEdit*>(widget);
 }
-QString FromCodePage(const std::string& text) {
-    return QString::fromStdString(runtime::Cp1252ToUtf8(text));
-}
 } // namespace
 
 TextBox::TextBox(Form& form) : Control(form, new QLineEdit()) {
@@ -19,11 +16,11 @@ TextBox::TextBox(Form& form) : Control(form, new QLineEdit()) {
 }
 
 void TextBox::SetText(const std::string& text) {
-    Edit(m_widget)->setText(FromCodePage(text));
+    Edit(m_widget)->setText(runtime::detail::ToQString(text));
 }
 
 std::string TextBox::Text() const {
-    return runtime::Utf8ToCp1252(Edit(m_widget)->text().toStdString());
+    return runtime::detail::FromQString(Edit(m_widget)->text());
 }
 
 void TextBox::SetPasswordChar(char c) {
@@ -36,7 +33,7 @@ void TextBox::SetPasswordChar(char c) {
     edit->setEchoMode(QLineEdit::Password);
     edit->setStyleSheet(
         QStringLiteral("lineedit-password-character: %1")
-            .arg(static_cast<int>(FromCodePage(std::string(1, c)).at(0).unicode())));
+            .arg(static_cast<int>(runtime::detail::ToQString(std::string(1, c)).at(0).unicode())));
 }
 
 // The handler changed the key's code: the box takes that character instead.
@@ -48,7 +45,7 @@ void TextBox::TakeChangedKey(int16_t keyAscii) {
     }
     if (keyAscii < 32 || keyAscii > 255 || keyAscii == 127)
         return;
-    edit->insert(FromCodePage(std::string(1, static_cast<char>(keyAscii))));
+    edit->insert(runtime::detail::ToQString(std::string(1, static_cast<char>(keyAscii))));
 }
 
 } // namespace forms

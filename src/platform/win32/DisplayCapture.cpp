@@ -1,6 +1,7 @@
 #include "platform/win32/DisplayCapture.h"
 
 #include "platform/win32/Logging.h"
+#include "platform/win32/detail/X11Connection.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -16,15 +17,8 @@ namespace gdi {
 
 namespace {
 
-QGuiApplication* GuiApplication() {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-}
-
 Display* XDisplay() {
-    QGuiApplication* application = GuiApplication();
-    if (application == nullptr || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto* x11 = application->nativeInterface<QNativeInterface::QX11Application>();
+    auto* x11 = win32::detail::X11Application();
     return x11 != nullptr ? x11->display() : nullptr;
 }
 
@@ -91,7 +85,7 @@ DisplayCapture::DisplayCapture() {
             qCWarning(lcWin32) << "the screen could not be read; the capture is black";
             m_pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
         }
-    } else if (GuiApplication() != nullptr && QGuiApplication::primaryScreen() != nullptr) {
+    } else if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr && QGuiApplication::primaryScreen() != nullptr) {
         const QSize size = QGuiApplication::primaryScreen()->geometry().size();
         width = size.width();
         height = size.height();

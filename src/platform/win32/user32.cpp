@@ -5,6 +5,7 @@
 
 #include "platform/runtime/CodePage.h"
 #include "platform/win32/Logging.h"
+#include "platform/win32/detail/X11Connection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
@@ -120,10 +121,7 @@ QGuiApplication* GuiApplication() {
 
 // Qt's own X connection when the program runs on X11, else null.
 Display* XDisplay() {
-    QGuiApplication* application = GuiApplication();
-    if (application == nullptr || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto* x11 = application->nativeInterface<QNativeInterface::QX11Application>();
+    auto* x11 = win32::detail::X11Application();
     return x11 != nullptr ? x11->display() : nullptr;
 }
 
@@ -830,8 +828,7 @@ BOOL IsWindow(HWND window) {
         WindowWatch& watch = Watch();
         if (watch.m_alive.contains(window))
             return TRUE;
-        xcb_connection_t* connection =
-            GuiApplication()->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        xcb_connection_t* connection = win32::detail::X11Application()->connection();
         // Watching replaces this program's event mask on the window: only for other programs'
         // windows (the root is the toolkit's), and before the question, so that a destruction
         // after the answer is noticed.

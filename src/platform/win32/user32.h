@@ -5,25 +5,24 @@
 inline constexpr UINT SPI_SETSCREENSAVEACTIVE = 17;
 inline constexpr UINT SPI_SETSCREENSAVERRUNNING = 97;
 
-// ShowCursor (user32): raises (TRUE) or lowers (FALSE) the display counter, 0 at start, and
-// returns the new value. While it is below 0 the pointer is blank over every window of the
-// program.
+// ShowCursor (user32): steps the cursor count up (TRUE) or down and returns it. The count
+// starts at 0; any negative count hides the pointer on all of our windows.
 int ShowCursor(BOOL show);
 
 // SystemParametersInfoA (user32)
-// SPI_SETSCREENSAVERRUNNING: keeps the flag (uiParam non-zero is on) and stores the previous
-// state, TRUE or FALSE, at pvParam when it is not null. While the flag is on the program holds
-// the keyboard and pointer grabs on X11, so no other client gets input: a grab refused at
-// first (another client holds it) is asked for again at every tick until it is held. Key,
-// button and motion events that another client sends to the program's windows are ignored
-// meanwhile.
-// SPI_SETSCREENSAVEACTIVE: turns the X server's own screen saver on (non-zero) or off.
+// - SPI_SETSCREENSAVERRUNNING: a non-zero uiParam sets the running flag, zero clears it; the
+//   old flag (TRUE/FALSE) is written to pvParam unless that is null. On X11 a set flag means
+//   we hold the keyboard and pointer grabs, so input reaches nobody else: a grab another client
+//   holds is asked for again at every tick until it is ours, and key, button and motion events
+//   other clients send to our windows are dropped meanwhile.
+// - SPI_SETSCREENSAVEACTIVE: a non-zero uiParam enables the X server's own blanking, zero
+//   disables it.
 BOOL SystemParametersInfoA(UINT action, UINT uiParam, void* pvParam, UINT winIni);
 
-// FindWindowA (user32): the first top-level client window of any process whose title is
-// windowName (className must be null); 0 when there is none. On X11 the window manager's
-// client list, else the root's children and their WM_STATE clients, by _NET_WM_NAME or
-// WM_NAME; under the offscreen platform the layer's own table.
+// FindWindowA (user32): a top-level window, ours or another process's, titled windowName;
+// 0 if none. Only a null className is supported. X11 looks through the window manager's
+// client list (without one, the root's children and the WM_STATE clients below them),
+// comparing _NET_WM_NAME or WM_NAME; the offscreen platform looks in the layer's table.
 HWND FindWindowA(const char* className, const char* windowName);
 
 namespace user32 {

@@ -6,6 +6,7 @@
 #include "platform/forms/HScrollBar.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/OptionButton.h"
+#include "platform/forms/Screen.h"
 #include "platform/forms/detail/Access.h"
 #include <QIcon>
 #include <QScrollBar>
@@ -91,14 +92,16 @@ class ControlsTest : public FormsTest {
 TEST_F(ControlsTest, ControlsInAFrameArePlacedInItsTwips) {
     ControlsForm& form = Open();
     EXPECT_EQ(form.Frame1.Caption(), "Group one");
-    EXPECT_NEAR(form.Scroll.Left(), 660, forms::Form::TwipsX());
-    EXPECT_NEAR(form.Scroll.Top(), 270, forms::Form::TwipsY());
+    EXPECT_NEAR(form.Scroll.Left(), 660, forms::Screen::TwipsPerPixelX());
+    EXPECT_NEAR(form.Scroll.Top(), 270, forms::Screen::TwipsPerPixelY());
     EXPECT_EQ(forms::detail::WidgetOf(form.Scroll)->parentWidget(),
               forms::detail::WidgetOf(form.Frame1));
     const QPoint onForm =
         forms::detail::WidgetOf(form.Scroll)->mapTo(forms::detail::WidgetOf(form), QPoint(0, 0));
-    EXPECT_NEAR(onForm.x() * forms::Form::TwipsX(), 60 + 660, forms::Form::TwipsX());
-    EXPECT_NEAR(onForm.y() * forms::Form::TwipsY(), 60 + 270, forms::Form::TwipsY());
+    EXPECT_NEAR(onForm.x() * forms::Screen::TwipsPerPixelX(), 60 + 660,
+                forms::Screen::TwipsPerPixelX());
+    EXPECT_NEAR(onForm.y() * forms::Screen::TwipsPerPixelY(), 60 + 270,
+                forms::Screen::TwipsPerPixelY());
     EXPECT_TRUE(forms::detail::WidgetOf(form.Scroll)->isVisible());
     // The caption's bold font is the frame's alone.
     EXPECT_TRUE(forms::detail::WidgetOf(form.Frame1)->font().bold());

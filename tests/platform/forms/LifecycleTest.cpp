@@ -3,11 +3,11 @@
 #include "FormsFixture.h"
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/Events.h"
-#include "platform/forms/FormWindow.h"
 #include "platform/forms/Screen.h"
 #include "platform/forms/TextBox.h"
 #include "platform/forms/Timer.h"
 #include "platform/forms/detail/Access.h"
+#include "platform/forms/detail/FormWindow.h"
 #include "platform/win32/user32.h"
 #include <QScreen>
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "platform/forms/detail/ScreenWriter.h"
 
-#include "platform/forms/Logging.h"
-#include "platform/forms/X11Hints.h"
 #include "platform/forms/detail/FormsState.h"
+#include "platform/forms/detail/Logging.h"
+#include "platform/win32/detail/X11Connection.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -196,7 +196,7 @@ class XConnection {
 
     // Whether this is the toolkit's connection still.
     bool Live() const {
-        QNativeInterface::QX11Application* x11 = X11Application();
+        QNativeInterface::QX11Application* x11 = win32::detail::X11Application();
         return x11 != nullptr && x11->connection() == m_connection;
     }
 
@@ -270,7 +270,7 @@ bool ScreenWriter::Write(const gdi::Surface& source, const gdi::Rect& srcRect,
         int64_t{srcRect.x} + srcRect.width > source.Width() ||
         int64_t{srcRect.y} + srcRect.height > source.Height())
         return false;
-    QNativeInterface::QX11Application* x11 = X11Application();
+    QNativeInterface::QX11Application* x11 = win32::detail::X11Application();
     if (x11 == nullptr)
         return false;
     QWidget* top = m_widget.window();

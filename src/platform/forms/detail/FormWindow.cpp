@@ -1,14 +1,15 @@
-#include "platform/forms/FormWindow.h"
+#include "platform/forms/detail/FormWindow.h"
 
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/Control.h"
 #include "platform/forms/Events.h"
-#include "platform/forms/Fonts.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Forms.h"
-#include "platform/forms/InputCodes.h"
+#include "platform/forms/Screen.h"
 #include "platform/forms/detail/Access.h"
+#include "platform/forms/detail/Fonts.h"
 #include "platform/forms/detail/FormsState.h"
+#include "platform/forms/detail/InputCodes.h"
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -22,7 +23,7 @@ FormWindow::FormWindow(Form& form) : m_form(form) {
     setAttribute(Qt::WA_QuitOnClose, false);
     setMouseTracking(true);
     setAutoFillBackground(true);
-    setFont(FormFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(FormFont("MS Sans Serif", 8));
 }
 
 FormWindow::~FormWindow() {
@@ -188,9 +189,10 @@ void FormWindow::mouseMoveEvent(QMouseEvent* event) {
     if (!OverFormItself(event->position()))
         return;
     HandlerScope scope;
-    m_form.Form_MouseMove(ButtonMask(event->buttons()), ShiftMask(event->modifiers()),
-                          static_cast<float>(event->position().x() * Form::TwipsX()),
-                          static_cast<float>(event->position().y() * Form::TwipsY()));
+    m_form.Form_MouseMove(
+        ButtonMask(event->buttons()), ShiftMask(event->modifiers()),
+        static_cast<float>(Screen::PixelsToTwips(event->position().x(), Screen::Axis::Across)),
+        static_cast<float>(Screen::PixelsToTwips(event->position().y(), Screen::Axis::Down)));
 }
 
 } // namespace forms

@@ -1,13 +1,7 @@
 #pragma once
-#include <QGuiApplication>
-
 class QWidget;
 
 namespace forms {
-
-// The toolkit's X11 connection (its Xlib display and xcb connection) when the program runs
-// on X11, else null.
-QNativeInterface::QX11Application* X11Application();
 
 // Asks the window manager, before the window is first mapped, to leave a top-level window
 // out of the taskbar and the pager. Does nothing off X11 or once the window is mapped.

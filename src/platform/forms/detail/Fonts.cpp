@@ -1,4 +1,6 @@
-#include "platform/forms/Fonts.h"
+#include "platform/forms/detail/Fonts.h"
+
+#include "platform/runtime/detail/QtText.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -6,7 +8,8 @@
 
 namespace forms {
 
-QFont FormFont(const QString& family, double points, bool bold) {
+QFont FormFont(std::string_view familyName, double points, bool bold) {
+    const QString family = runtime::detail::ToQString(familyName);
     QFont font(family);
     font.setPointSizeF(points);
     font.setBold(bold);

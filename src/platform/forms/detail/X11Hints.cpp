@@ -1,4 +1,5 @@
-#include "platform/forms/X11Hints.h"
+#include "platform/forms/detail/X11Hints.h"
+#include "platform/win32/detail/X11Connection.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -12,18 +13,11 @@ namespace {
 
 // The display to set a window's hints on, while the window is not yet mapped.
 Display* DisplayFor(const QWidget& window) {
-    QNativeInterface::QX11Application* x11 = X11Application();
+    QNativeInterface::QX11Application* x11 = win32::detail::X11Application();
     return x11 != nullptr && !window.isVisible() ? x11->display() : nullptr;
 }
 
 } // namespace
-
-QNativeInterface::QX11Application* X11Application() {
-    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (application == nullptr || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    return application->nativeInterface<QNativeInterface::QX11Application>();
-}
 
 // The toolkit keeps the states already on an unmapped window when it adds its own (above,
 // full screen) at mapping, so the two skip states are added to the property here.

@@ -1,6 +1,6 @@
-#include "platform/forms/InputCodes.h"
+#include "platform/forms/detail/InputCodes.h"
 
-#include "platform/runtime/CodePage.h"
+#include "platform/runtime/detail/QtText.h"
 #include <QKeyEvent>
 
 namespace forms {
@@ -47,7 +47,7 @@ int KeyAsciiOf(const QKeyEvent& event) {
     if (c < 128)
         return c;
     // Beyond ASCII: the character's code-page byte, when the code page has it.
-    const std::string converted = runtime::Utf8ToCp1252(text.toStdString());
+    const std::string converted = runtime::detail::FromQString(text);
     if (converted.size() != 1 || converted[0] == '?')
         return -1;
     return static_cast<unsigned char>(converted[0]);
