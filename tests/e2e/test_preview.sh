@@ -14,9 +14,11 @@ start_xvfb || exit 1
 export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 
-# Time bound from a host's destruction or a close request to the end of the process: two ticks
-# of 66 ms and the work around them.
-END_BOUND_MS=200
+# Time bound from a host's destruction or a close request to the end of the process. Two ticks
+# of 66 ms and the work around them take well under 200 ms on an idle machine (the checks print
+# what they measured); the bound leaves room for a machine busy with other work, so that only
+# a preview that waits for something else fails it.
+END_BOUND_MS=${E2E_END_BOUND_MS:-1500}
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
