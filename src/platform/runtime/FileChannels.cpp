@@ -31,28 +31,9 @@ auto& Channels() {
     return detail::State().channels;
 }
 
-[[noreturn]] void Raise(int number) {
-    switch (number) {
-    case ErrBadFileNameOrNumber:
-        throw RuntimeError(number, "Bad file name or number");
-    case ErrFileNotFound:
-        throw RuntimeError(number, "File not found");
-    case ErrBadFileMode:
-        throw RuntimeError(number, "Bad file mode");
-    case ErrFileAlreadyOpen:
-        throw RuntimeError(number, "File already open");
-    case ErrInputPastEnd:
-        throw RuntimeError(number, "Input past end of file");
-    case ErrPathNotFound:
-        throw RuntimeError(number, "Path not found");
-    default:
-        throw RuntimeError(ErrPathFileAccess, "Path/File access error");
-    }
-}
-
 void CheckNumber(int n) {
     if (n < FirstChannel || n > LastChannel)
-        Raise(ErrBadFileNameOrNumber);
+        RaiseError(ErrBadFileNameOrNumber);
 }
 
 // The channel open in the given mode; raises when it is not open or open the other way.
@@ -60,9 +41,9 @@ Channel& OpenChannel(int n, ChannelMode mode) {
     CheckNumber(n);
     auto& channel = Channels()[n];
     if (!channel)
-        Raise(ErrBadFileNameOrNumber);
+        RaiseError(ErrBadFileNameOrNumber);
     if (channel->mode != mode)
-        Raise(ErrBadFileMode);
+        RaiseError(ErrBadFileMode);
     return *channel;
 }
 
@@ -71,15 +52,15 @@ Channel& OpenChannel(int n, ChannelMode mode) {
 std::filesystem::path PrepareOpen(int n, std::string_view windowsPath) {
     CheckNumber(n);
     if (Channels()[n])
-        Raise(ErrFileAlreadyOpen);
+        RaiseError(ErrFileAlreadyOpen);
     if (windowsPath.empty())
-        Raise(ErrPathFileAccess);
+        RaiseError(ErrPathFileAccess);
     std::filesystem::path hostPath = MapWindowsPath(windowsPath);
     std::error_code error;
     if (!std::filesystem::is_directory(hostPath.parent_path(), error))
-        Raise(ErrPathNotFound);
+        RaiseError(ErrPathNotFound);
     if (std::filesystem::is_directory(hostPath, error))
-        Raise(ErrPathFileAccess);
+        RaiseError(ErrPathFileAccess);
     return hostPath;
 }
 
@@ -134,7 +115,7 @@ Field ReadField(Channel& channel) {
     while (position < text.size() && IsBlank(text[position]))
         ++position;
     if (position >= text.size())
-        Raise(ErrInputPastEnd);
+        RaiseError(ErrInputPastEnd);
 
     Field field;
     if (text[position] == '"') {
@@ -171,11 +152,11 @@ void OpenForAppend(int n, std::string_view windowsPath) {
     // A new file is the user's alone, as the settings file is.
     const int descriptor = detail::OpenRegularFile(hostPath, O_WRONLY | O_APPEND | O_CREAT);
     if (descriptor < 0)
-        Raise(ErrPathFileAccess);
+        RaiseError(ErrPathFileAccess);
     std::unique_ptr<std::FILE, detail::FileCloser> file(fdopen(descriptor, "ab"));
     if (!file) {
         close(descriptor);
-        Raise(ErrPathFileAccess);
+        RaiseError(ErrPathFileAccess);
     }
     Channel channel;
     channel.mode = ChannelMode::Append;
@@ -187,11 +168,11 @@ void OpenForInput(int n, std::string_view windowsPath) {
     std::filesystem::path hostPath = PrepareOpen(n, windowsPath);
     std::error_code error;
     if (!std::filesystem::exists(hostPath, error))
-        Raise(ErrFileNotFound);
+        RaiseError(ErrFileNotFound);
     Channel channel;
     channel.mode = ChannelMode::Input;
     if (detail::ReadRegularFile(hostPath, channel.input) != detail::FileRead::Read)
-        Raise(ErrPathFileAccess);
+        RaiseError(ErrPathFileAccess);
     Channels()[n] = std::move(channel);
 }
 
@@ -202,7 +183,7 @@ void PrintLine(int n, std::string_view text) {
     std::FILE* file = channel.output.get();
     if (std::fwrite(text.data(), 1, text.size(), file) != text.size() ||
         std::fwrite("\r\n", 1, 2, file) != 2 || std::fflush(file) != 0)
-        Raise(ErrPathFileAccess);
+        RaiseError(ErrPathFileAccess);
 }
 
 // InputItem: blanks before an item are skipped. A quoted item runs to the closing quote
