@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace runtime {
 
@@ -17,22 +18,31 @@ constexpr std::array<char32_t, 32> HighControlRange = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98-9F
 };
 
+} // namespace
+
 char32_t CharacterOfByte(unsigned char byte) {
     if (byte >= 0x80 && byte <= 0x9F)
         return HighControlRange[byte - 0x80];
     return byte;
 }
 
-// The byte of a character, or '?' when the code page has none.
-char ByteOfCharacter(char32_t character) {
+std::optional<unsigned char> ByteOfCharacter(char32_t character) {
     if (character < 0x80 || (character >= 0xA0 && character <= 0xFF))
-        return static_cast<char>(character);
+        return static_cast<unsigned char>(character);
     if (character > 0x2122) // beyond the highest character of the table (the trade mark sign)
-        return '?';
+        return std::nullopt;
     for (size_t index = 0; index < HighControlRange.size(); ++index)
         if (HighControlRange[index] == character)
-            return static_cast<char>(0x80 + index);
-    return '?';
+            return static_cast<unsigned char>(0x80 + index);
+    return std::nullopt;
+}
+
+namespace {
+
+// The byte of a character, or '?' when the code page has none.
+char ByteOrQuestionMark(char32_t character) {
+    const std::optional<unsigned char> byte = ByteOfCharacter(character);
+    return byte ? static_cast<char>(*byte) : '?';
 }
 
 void AppendUtf8(std::string& out, char32_t character) {
@@ -125,7 +135,7 @@ std::string Utf8ToCp1252(std::string_view text) {
             out.push_back('?');
             ++position;
         } else {
-            out.push_back(ByteOfCharacter(character));
+            out.push_back(ByteOrQuestionMark(character));
             position += length;
         }
     }
@@ -144,7 +154,7 @@ std::string Utf16ToCp1252(std::u16string_view units) {
         } else if (unit >= 0xD800 && unit <= 0xDFFF) {
             out.push_back('?');
         } else {
-            out.push_back(ByteOfCharacter(unit));
+            out.push_back(ByteOrQuestionMark(unit));
         }
     }
     return out;

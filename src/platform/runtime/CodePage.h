@@ -1,8 +1,14 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace runtime {
+
+// One byte of the code page as a Unicode character (the five bytes the code page leaves
+// undefined stand for the C1 controls of the same number), and a character's byte, if it has one.
+char32_t CharacterOfByte(unsigned char byte);
+std::optional<unsigned char> ByteOfCharacter(char32_t character);
 
 // Windows-1252, the program's system code page, to and from UTF-8.
 // A character outside the code page becomes "?".

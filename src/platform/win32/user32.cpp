@@ -902,24 +902,10 @@ constexpr uint8_t CtrlState = 2;
 constexpr uint8_t AltState = 4;
 constexpr uint8_t AltGrState = CtrlState | AltState;
 
-// The code points of Windows-1252's 0x80..0x9F; 0 where the code page has no character.
-constexpr std::array<char16_t, 32> Cp1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-char32_t FromCodePage(unsigned char c) {
-    return c >= 0x80 && c < 0xA0 ? Cp1252High[c - 0x80] : c;
-}
-
 // The code-page code of a character, or its own value (above 255) when the code page has none.
 UINT ToCodePage(char32_t u) {
-    if (u < 0x80 || (u >= 0xA0 && u < 0x100))
-        return u;
-    for (size_t i = 0; i < Cp1252High.size(); ++i)
-        if (Cp1252High[i] != 0 && Cp1252High[i] == u)
-            return static_cast<UINT>(0x80 + i);
-    return u;
+    const std::optional<unsigned char> byte = runtime::ByteOfCharacter(u);
+    return byte ? *byte : static_cast<UINT>(u);
 }
 
 // The US layout: virtual-key code, then the characters without and with Shift.
@@ -1150,9 +1136,8 @@ std::optional<int16_t> KeyTyping(const KeyboardLayout& layout, char32_t characte
 // state of its letter's key.
 int16_t VkKeyScanA(char ch) {
     const auto code = static_cast<unsigned char>(ch);
-    const char32_t character = FromCodePage(code);
-    if (character == 0 && code != 0)
-        return -1; // a code the code page leaves undefined
+    // A byte the code page leaves undefined stands for a C1 control, which no key types.
+    const char32_t character = runtime::CharacterOfByte(code);
     const KeyboardLayout layout = ActiveLayout();
     if (std::optional<int16_t> key = KeyTyping(layout, character))
         return *key;
