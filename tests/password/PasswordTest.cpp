@@ -1,7 +1,8 @@
 // The change-password dialog: its layout, the key normalisation over the built-in US layout,
 // the OK sequence with its two refusals, and Cancel.
 #include "password/Password.h"
-#include "common/TempPrefix.h"
+#include "common/DialogFixture.h"
+#include "common/ReadFile.h"
 #include "dialogs/ModalScript.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
@@ -15,9 +16,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -28,14 +27,7 @@ constexpr const char* MismatchText =
     "The new and confirmed passwords do not match. Please type them again.";
 constexpr const char* TooLongText = "New password too long\nMaximum length  25 chars";
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class PasswordTest : public ::testing::Test {
+class PasswordTest : public DialogTest {
   protected:
     void SetUp() override {
         ResetSettings();
@@ -47,15 +39,6 @@ class PasswordTest : public ::testing::Test {
         m_dialog = forms::Instance<Password>();
         ASSERT_NE(m_dialog, nullptr);
     }
-    void TearDown() override {
-        forms::CloseMessageBoxes();
-        forms::UnloadAllForTesting();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            ADD_FAILURE() << "top-level window left: " << widget->windowTitle().toStdString();
-        ResetSettings();
-    }
-    fs::path IniFile() const { return m_prefix.DriveC() / "Windows" / "glisksav.ini"; }
     void Type(const std::string& first, const std::string& second) {
         m_dialog->NewPassword.SetText(first);
         m_dialog->NewPassword2.SetText(second);
@@ -65,7 +48,6 @@ class PasswordTest : public ::testing::Test {
         return {title, [](QWidget&) { forms::CloseMessageBoxes(); }};
     }
 
-    TempPrefix m_prefix;
     Password* m_dialog = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/runtime/FileChannels.h"
 #include "platform/runtime/RuntimeError.h"
 
+#include "common/ReadFile.h"
 #include "common/TempPrefix.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,10 +22,6 @@ class FileChannelsTest : public ::testing::Test {
     void TearDown() override { runtime::CloseAllFiles(); }
 
     fs::path Host(const char* relative) const { return m_prefix.DriveC() / relative; }
-    static std::string ReadAll(const fs::path& path) {
-        std::ifstream stream(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-    }
     static void WriteAll(const fs::path& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
     }
@@ -51,7 +47,7 @@ TEST_F(FileChannelsTest, AppendCreatesThenAddsLines) {
     runtime::OpenForAppend(1, "c:\\data\\LOG.TXT");
     runtime::PrintLine(1, "second\nline");
     runtime::CloseFile(1);
-    EXPECT_EQ(ReadAll(Host("Data/log.txt")), "first \xE9\r\n\r\nsecond\nline\r\n");
+    EXPECT_EQ(ReadFile(Host("Data/log.txt")), "first \xE9\r\n\r\nsecond\nline\r\n");
 }
 
 TEST_F(FileChannelsTest, WrittenLinesReadBack) {
