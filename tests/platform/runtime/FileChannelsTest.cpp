@@ -2,6 +2,7 @@
 #include "platform/runtime/RuntimeError.h"
 
 #include "common/ReadFile.h"
+#include "common/RuntimeErrorOf.h"
 #include "common/TempPrefix.h"
 
 #include <gtest/gtest.h>
@@ -24,16 +25,6 @@ class FileChannelsTest : public ::testing::Test {
     fs::path Host(const char* relative) const { return m_prefix.DriveC() / relative; }
     static void WriteAll(const fs::path& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
-    }
-    // The run-time error number that the call raises, or 0.
-    static int ErrorOf(const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const runtime::RuntimeError& error) {
-            EXPECT_FALSE(error.Description().empty());
-            return error.Number();
-        }
-        return 0;
     }
 
     TempPrefix m_prefix;
