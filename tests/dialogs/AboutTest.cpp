@@ -2,6 +2,7 @@
 // settings dialog and back, with no setting changed on the way.
 #include "dialogs/about.h"
 #include "common/DialogFixture.h"
+#include "common/FormLayout.h"
 #include "dialogs/ModalScript.h"
 #include "dialogs/config.h"
 #include "dialogs/program.h"
@@ -21,13 +22,6 @@
 namespace {
 
 using AboutTest = DialogTest;
-
-template <class F> void ExpectCentred(F& form) {
-    EXPECT_NEAR(form.Left(), forms::Screen::Width() / 2 - form.ScaleWidth() / 2,
-                forms::Screen::TwipsPerPixelX());
-    EXPECT_NEAR(form.Top(), forms::Screen::Height() / 2 - form.ScaleHeight() / 2,
-                forms::Screen::TwipsPerPixelY());
-}
 
 TEST_F(AboutTest, BoxesAsDesigned) {
     forms::Show<about>();

@@ -2,6 +2,7 @@
 // controls writing Settings at once, "&Ok" saving, and the change-password dialog over it.
 #include "dialogs/config.h"
 #include "common/DialogFixture.h"
+#include "common/FormLayout.h"
 #include "common/ReadFile.h"
 #include "common/ScrollBarParts.h"
 #include "dialogs/ModalScript.h"
@@ -64,10 +65,7 @@ TEST_F(ConfigTest, OpensAsDesigned) {
             ASSERT_LT(icon.pixelIndex(x, y), 16) << "pixel " << x << "," << y;
     EXPECT_NEAR(c.ScaleWidth(), 4575, forms::Screen::TwipsPerPixelX());
     EXPECT_NEAR(c.ScaleHeight(), 3630, forms::Screen::TwipsPerPixelY());
-    EXPECT_NEAR(c.Left(), forms::Screen::Width() / 2 - c.ScaleWidth() / 2,
-                forms::Screen::TwipsPerPixelX());
-    EXPECT_NEAR(c.Top(), forms::Screen::Height() / 2 - c.ScaleHeight() / 2,
-                forms::Screen::TwipsPerPixelY());
+    ExpectCentred(c);
     EXPECT_EQ(forms::detail::WidgetOf(c)->focusWidget(), forms::detail::WidgetOf(c.Command1))
         << "the focus on \"&Ok\"";
     EXPECT_EQ(c.Frame1.Caption(), "How many glisk?");

@@ -2,6 +2,7 @@
 // the OK sequence with its two refusals, and Cancel.
 #include "password/Password.h"
 #include "common/DialogFixture.h"
+#include "common/FormLayout.h"
 #include "common/ReadFile.h"
 #include "dialogs/ModalScript.h"
 #include "platform/forms/Events.h"
@@ -56,10 +57,7 @@ TEST_F(PasswordTest, OpensAsDesigned) {
     EXPECT_EQ(p.Caption(), "Change  Password");
     EXPECT_NEAR(p.ScaleWidth(), 5265, forms::Screen::TwipsPerPixelX());
     EXPECT_NEAR(p.ScaleHeight(), 1575, forms::Screen::TwipsPerPixelY());
-    EXPECT_NEAR(p.Left(), forms::Screen::Width() / 2 - p.ScaleWidth() / 2,
-                forms::Screen::TwipsPerPixelX());
-    EXPECT_NEAR(p.Top(), forms::Screen::Height() / 2 - p.ScaleHeight() / 2,
-                forms::Screen::TwipsPerPixelY());
+    ExpectCentred(p);
     EXPECT_EQ(forms::detail::WidgetOf(p)->palette().color(QPalette::Window), QColor(192, 192, 192));
     EXPECT_EQ(p.Label1.Caption(), "Change password for Windows Screen Saver");
     EXPECT_EQ(p.Label2.Caption(), "New Password:");
@@ -79,24 +77,14 @@ TEST_F(PasswordTest, OpensAsDesigned) {
         EXPECT_FALSE(forms::detail::WidgetOf(*own)->font().bold());
     EXPECT_EQ(forms::detail::WidgetOf(p)->focusWidget(), forms::detail::WidgetOf(p.NewPassword))
         << "first in the tab order";
-    struct Row {
-        const char* name;
-        forms::Control& control;
-        double left, top, width, height;
-    };
-    const Row rows[] = {
-        {"NewPassword", p.NewPassword, 1980, 630, 1605, 330},
-        {"NewPassword2", p.NewPassword2, 1980, 1080, 1605, 315},
-        {"OK", p.OK, 4050, 180, 1095, 330},
-        {"Cancel", p.Cancel, 4050, 585, 1095, 330},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_NEAR(row.control.Left(), row.left, forms::Screen::TwipsPerPixelX());
-        EXPECT_NEAR(row.control.Top(), row.top, forms::Screen::TwipsPerPixelY());
-        EXPECT_NEAR(row.control.Width(), row.width, forms::Screen::TwipsPerPixelX());
-        EXPECT_NEAR(row.control.Height(), row.height, forms::Screen::TwipsPerPixelY());
-    }
+    ExpectPlaces(
+        {
+            {"NewPassword", p.NewPassword, 1980, 630, 1605, 330},
+            {"NewPassword2", p.NewPassword2, 1980, 1080, 1605, 315},
+            {"OK", p.OK, 4050, 180, 1095, 330},
+            {"Cancel", p.Cancel, 4050, 585, 1095, 330},
+        },
+        forms::Screen::TwipsPerPixelX(), forms::Screen::TwipsPerPixelY());
     // The title line keeps its middle and is never narrower than stored; in a font wider than
     // the one it was laid out for it widens so that its text shows on its one line.
     EXPECT_NEAR(p.Label1.Left() + p.Label1.Width() / 2, 135 + 3300 / 2,
