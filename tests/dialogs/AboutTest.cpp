@@ -1,7 +1,8 @@
 // The About box and the information box: their layout, and the modal chain from the
 // settings dialog and back, with no setting changed on the way.
 #include "dialogs/about.h"
-#include "common/TempPrefix.h"
+#include "common/DialogFixture.h"
+#include "common/FormLayout.h"
 #include "dialogs/ModalScript.h"
 #include "dialogs/config.h"
 #include "dialogs/program.h"
@@ -20,25 +21,7 @@
 
 namespace {
 
-class AboutTest : public ::testing::Test {
-  protected:
-    void TearDown() override {
-        forms::CloseMessageBoxes();
-        forms::UnloadAllForTesting();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            ADD_FAILURE() << "top-level window left: " << widget->windowTitle().toStdString();
-        ResetSettings();
-    }
-    TempPrefix m_prefix;
-};
-
-template <class F> void ExpectCentred(F& form) {
-    EXPECT_NEAR(form.Left(), forms::Screen::Width() / 2 - form.ScaleWidth() / 2,
-                forms::Screen::TwipsPerPixelX());
-    EXPECT_NEAR(form.Top(), forms::Screen::Height() / 2 - form.ScaleHeight() / 2,
-                forms::Screen::TwipsPerPixelY());
-}
+using AboutTest = DialogTest;
 
 TEST_F(AboutTest, BoxesAsDesigned) {
     forms::Show<about>();
@@ -66,7 +49,7 @@ TEST_F(AboutTest, BoxesAsDesigned) {
     ExpectCentred(p);
     EXPECT_EQ(p.command1.Caption(), "&Ok");
     // The settings file's real place on this host.
-    const std::string file = (m_prefix.DriveC() / "Windows" / "glisksav.ini").string();
+    const std::string file = IniFile().string();
     EXPECT_NE(p.FXLabel1.Caption().find(file), std::string::npos) << p.FXLabel1.Caption();
 }
 
@@ -124,7 +107,7 @@ TEST_F(AboutTest, ModalChainFromTheSettingsDialog) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(Settings.GliskCount, 7);
     EXPECT_EQ(Settings.CenterMode, 0);
-    EXPECT_FALSE(std::filesystem::exists(m_prefix.DriveC() / "Windows" / "glisksav.ini"));
+    EXPECT_FALSE(std::filesystem::exists(IniFile()));
 }
 
 } // namespace

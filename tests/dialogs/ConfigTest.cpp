@@ -1,7 +1,10 @@
 // The settings dialog: its layout, the load sequence for each kind of stored value, the
 // controls writing Settings at once, "&Ok" saving, and the change-password dialog over it.
 #include "dialogs/config.h"
-#include "common/TempPrefix.h"
+#include "common/DialogFixture.h"
+#include "common/FormLayout.h"
+#include "common/ReadFile.h"
+#include "common/ScrollBarParts.h"
 #include "dialogs/ModalScript.h"
 #include "password/Password.h"
 #include "platform/forms/Events.h"
@@ -15,38 +18,19 @@
 #include <QIcon>
 #include <QImage>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class ConfigTest : public ::testing::Test {
+class ConfigTest : public DialogTest {
   protected:
-    void TearDown() override {
-        forms::CloseMessageBoxes();
-        forms::UnloadAllForTesting();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            ADD_FAILURE() << "top-level window left: " << widget->windowTitle().toStdString();
-        ResetSettings();
-    }
-    fs::path IniFile() const { return m_prefix.DriveC() / "Windows" / "glisksav.ini"; }
     // A settings file with these lines, loaded as Main loads it.
     void WriteAndLoad(const std::string& lines) {
         fs::create_directories(IniFile().parent_path());
@@ -61,27 +45,10 @@ class ConfigTest : public ::testing::Test {
         EXPECT_NE(dialog, nullptr);
         return *dialog;
     }
-    static QPoint RightArrow(forms::HScrollBar& scroll) {
-        auto* bar = static_cast<QScrollBar*>(forms::detail::WidgetOf(scroll));
-        QStyleOptionSlider option;
-        option.initFrom(bar);
-        option.orientation = Qt::Horizontal;
-        option.minimum = bar->minimum();
-        option.maximum = bar->maximum();
-        option.sliderPosition = bar->sliderPosition();
-        option.sliderValue = bar->value();
-        option.pageStep = bar->pageStep();
-        option.subControls = QStyle::SC_All;
-        return bar->style()
-            ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddLine, bar)
-            .center();
-    }
     static void Click(forms::Control& control) {
         QTest::mouseClick(forms::detail::WidgetOf(control), Qt::LeftButton, {},
                           QPoint(6, forms::detail::WidgetOf(control)->height() / 2));
     }
-
-    TempPrefix m_prefix;
 };
 
 TEST_F(ConfigTest, OpensAsDesigned) {
@@ -98,10 +65,7 @@ TEST_F(ConfigTest, OpensAsDesigned) {
             ASSERT_LT(icon.pixelIndex(x, y), 16) << "pixel " << x << "," << y;
     EXPECT_NEAR(c.ScaleWidth(), 4575, forms::Screen::TwipsPerPixelX());
     EXPECT_NEAR(c.ScaleHeight(), 3630, forms::Screen::TwipsPerPixelY());
-    EXPECT_NEAR(c.Left(), forms::Screen::Width() / 2 - c.ScaleWidth() / 2,
-                forms::Screen::TwipsPerPixelX());
-    EXPECT_NEAR(c.Top(), forms::Screen::Height() / 2 - c.ScaleHeight() / 2,
-                forms::Screen::TwipsPerPixelY());
+    ExpectCentred(c);
     EXPECT_EQ(forms::detail::WidgetOf(c)->focusWidget(), forms::detail::WidgetOf(c.Command1))
         << "the focus on \"&Ok\"";
     EXPECT_EQ(c.Frame1.Caption(), "How many glisk?");
@@ -182,23 +146,12 @@ TEST_F(ConfigTest, ControlsWriteSettingsAtOnceAndOnlyOkSaves) {
     const std::string before = ReadFile(IniFile());
     config& c = Open();
     QWidget* bar = forms::detail::WidgetOf(c.HScroll1);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, RightArrow(c.HScroll1));
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      ScrollBarPartCentre(c.HScroll1, QStyle::SC_ScrollBarAddLine));
     EXPECT_EQ(Settings.GliskCount, 8);
     EXPECT_EQ(c.Label2.Caption(), "8");
     // A drag of the thumb changes neither count nor label until it is let go.
-    auto* scroll = static_cast<QScrollBar*>(bar);
-    QStyleOptionSlider option;
-    option.initFrom(scroll);
-    option.orientation = Qt::Horizontal;
-    option.minimum = scroll->minimum();
-    option.maximum = scroll->maximum();
-    option.sliderPosition = scroll->sliderPosition();
-    option.sliderValue = scroll->value();
-    option.pageStep = scroll->pageStep();
-    const QPoint thumb =
-        scroll->style()
-            ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, scroll)
-            .center();
+    const QPoint thumb = ScrollBarPartCentre(c.HScroll1, QStyle::SC_ScrollBarSlider);
     QTest::mousePress(bar, Qt::LeftButton, {}, thumb);
     for (int x = thumb.x(); x > 2; x -= 5) {
         QMouseEvent move(QEvent::MouseMove, QPointF(x, thumb.y()),
@@ -231,7 +184,7 @@ TEST_F(ConfigTest, PasswordDialogOverTheSettings) {
     const std::string before = ReadFile(IniFile());
     config& c = Open();
     QTest::mouseClick(forms::detail::WidgetOf(c.HScroll1), Qt::LeftButton, {},
-                      RightArrow(c.HScroll1));
+                      ScrollBarPartCentre(c.HScroll1, QStyle::SC_ScrollBarAddLine));
     ASSERT_EQ(Settings.GliskCount, 6);
 
     ModalScript cancel({{"Change  Password", [](QWidget&) {

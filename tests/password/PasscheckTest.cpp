@@ -1,5 +1,6 @@
 // The unlock prompt: its layout, its three ways out and the wrong-password message.
 #include "password/passcheck.h"
+#include "common/FormLayout.h"
 #include "common/ModalWatcher.h"
 #include "common/TempPrefix.h"
 #include "platform/forms/Events.h"
@@ -85,29 +86,16 @@ TEST_F(Passcheck, OpensAsDesigned) {
     EXPECT_NEAR(p.ScaleWidth(), 3840, 1e-6);
     EXPECT_NEAR(p.ScaleHeight(), 1125, 1e-6);
     // Placed to the nearest pixel.
-    EXPECT_NEAR(p.Left(), forms::Screen::Width() / 2 - p.ScaleWidth() / 2,
-                forms::Screen::TwipsPerPixelX());
-    EXPECT_NEAR(p.Top(), forms::Screen::Height() / 2 - p.ScaleHeight() / 2,
-                forms::Screen::TwipsPerPixelY());
+    ExpectCentred(p);
     EXPECT_EQ(user32::CursorCounter(), 0) << "the cursor shows while the prompt is open";
-    struct Row {
-        const char* name;
-        forms::Control& control;
-        double left, top, width, height;
-    };
-    const Row rows[] = {
-        {"Label1", p.Label1, 180, 180, 2535, 330},
-        {"Text1", p.Text1, 180, 540, 2040, 285},
-        {"Command1", p.Command1, 2820, 180, 915, 330},
-        {"Command2", p.Command2, 2790, 630, 915, 330},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_NEAR(row.control.Left(), row.left, 1e-6);
-        EXPECT_NEAR(row.control.Top(), row.top, 1e-6);
-        EXPECT_NEAR(row.control.Width(), row.width, 1e-6);
-        EXPECT_NEAR(row.control.Height(), row.height, 1e-6);
-    }
+    ExpectPlaces(
+        {
+            {"Label1", p.Label1, 180, 180, 2535, 330},
+            {"Text1", p.Text1, 180, 540, 2040, 285},
+            {"Command1", p.Command1, 2820, 180, 915, 330},
+            {"Command2", p.Command2, 2790, 630, 915, 330},
+        },
+        1e-6, 1e-6);
 }
 
 // Each way out sets its flags, in its own way, and closes.

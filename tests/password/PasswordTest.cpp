@@ -1,7 +1,9 @@
 // The change-password dialog: its layout, the key normalisation over the built-in US layout,
 // the OK sequence with its two refusals, and Cancel.
 #include "password/Password.h"
-#include "common/TempPrefix.h"
+#include "common/DialogFixture.h"
+#include "common/FormLayout.h"
+#include "common/ReadFile.h"
 #include "dialogs/ModalScript.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Forms.h"
@@ -15,9 +17,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -28,14 +28,7 @@ constexpr const char* MismatchText =
     "The new and confirmed passwords do not match. Please type them again.";
 constexpr const char* TooLongText = "New password too long\nMaximum length  25 chars";
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class PasswordTest : public ::testing::Test {
+class PasswordTest : public DialogTest {
   protected:
     void SetUp() override {
         ResetSettings();
@@ -47,15 +40,6 @@ class PasswordTest : public ::testing::Test {
         m_dialog = forms::Instance<Password>();
         ASSERT_NE(m_dialog, nullptr);
     }
-    void TearDown() override {
-        forms::CloseMessageBoxes();
-        forms::UnloadAllForTesting();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            ADD_FAILURE() << "top-level window left: " << widget->windowTitle().toStdString();
-        ResetSettings();
-    }
-    fs::path IniFile() const { return m_prefix.DriveC() / "Windows" / "glisksav.ini"; }
     void Type(const std::string& first, const std::string& second) {
         m_dialog->NewPassword.SetText(first);
         m_dialog->NewPassword2.SetText(second);
@@ -65,7 +49,6 @@ class PasswordTest : public ::testing::Test {
         return {title, [](QWidget&) { forms::CloseMessageBoxes(); }};
     }
 
-    TempPrefix m_prefix;
     Password* m_dialog = nullptr;
 };
 
@@ -74,10 +57,7 @@ TEST_F(PasswordTest, OpensAsDesigned) {
     EXPECT_EQ(p.Caption(), "Change  Password");
     EXPECT_NEAR(p.ScaleWidth(), 5265, forms::Screen::TwipsPerPixelX());
     EXPECT_NEAR(p.ScaleHeight(), 1575, forms::Screen::TwipsPerPixelY());
-    EXPECT_NEAR(p.Left(), forms::Screen::Width() / 2 - p.ScaleWidth() / 2,
-                forms::Screen::TwipsPerPixelX());
-    EXPECT_NEAR(p.Top(), forms::Screen::Height() / 2 - p.ScaleHeight() / 2,
-                forms::Screen::TwipsPerPixelY());
+    ExpectCentred(p);
     EXPECT_EQ(forms::detail::WidgetOf(p)->palette().color(QPalette::Window), QColor(192, 192, 192));
     EXPECT_EQ(p.Label1.Caption(), "Change password for Windows Screen Saver");
     EXPECT_EQ(p.Label2.Caption(), "New Password:");
@@ -97,24 +77,14 @@ TEST_F(PasswordTest, OpensAsDesigned) {
         EXPECT_FALSE(forms::detail::WidgetOf(*own)->font().bold());
     EXPECT_EQ(forms::detail::WidgetOf(p)->focusWidget(), forms::detail::WidgetOf(p.NewPassword))
         << "first in the tab order";
-    struct Row {
-        const char* name;
-        forms::Control& control;
-        double left, top, width, height;
-    };
-    const Row rows[] = {
-        {"NewPassword", p.NewPassword, 1980, 630, 1605, 330},
-        {"NewPassword2", p.NewPassword2, 1980, 1080, 1605, 315},
-        {"OK", p.OK, 4050, 180, 1095, 330},
-        {"Cancel", p.Cancel, 4050, 585, 1095, 330},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_NEAR(row.control.Left(), row.left, forms::Screen::TwipsPerPixelX());
-        EXPECT_NEAR(row.control.Top(), row.top, forms::Screen::TwipsPerPixelY());
-        EXPECT_NEAR(row.control.Width(), row.width, forms::Screen::TwipsPerPixelX());
-        EXPECT_NEAR(row.control.Height(), row.height, forms::Screen::TwipsPerPixelY());
-    }
+    ExpectPlaces(
+        {
+            {"NewPassword", p.NewPassword, 1980, 630, 1605, 330},
+            {"NewPassword2", p.NewPassword2, 1980, 1080, 1605, 315},
+            {"OK", p.OK, 4050, 180, 1095, 330},
+            {"Cancel", p.Cancel, 4050, 585, 1095, 330},
+        },
+        forms::Screen::TwipsPerPixelX(), forms::Screen::TwipsPerPixelY());
     // The title line keeps its middle and is never narrower than stored; in a font wider than
     // the one it was laid out for it widens so that its text shows on its one line.
     EXPECT_NEAR(p.Label1.Left() + p.Label1.Width() / 2, 135 + 3300 / 2,

@@ -1,4 +1,6 @@
 // Main's start-up steps and command line, the Windows directory and the single-instance test.
+#include "startup/Main.h"
+#include "common/ReadFile.h"
 #include "common/TempPrefix.h"
 #include "dialogs/config.h"
 #include "password/Password.h"
@@ -6,7 +8,6 @@
 #include "platform/forms/Forms.h"
 #include "platform/runtime/FileChannels.h"
 #include "platform/win32/user32.h"
-#include "startup/Main.h"
 #include "startup/RunState.h"
 #include "startup/Settings.h"
 
@@ -14,7 +15,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -22,11 +22,9 @@ namespace fs = std::filesystem;
 namespace {
 
 size_t StartRecords(const fs::path& log) {
-    std::ifstream in(log, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
+    const std::string text = ReadFile(log);
     size_t count = 0;
-    for (size_t at = 0; (at = text.str().find("Starting vstro52", at)) != std::string::npos; ++at)
+    for (size_t at = 0; (at = text.find("Starting vstro52", at)) != std::string::npos; ++at)
         ++count;
     return count;
 }

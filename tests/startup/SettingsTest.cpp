@@ -1,5 +1,6 @@
 // The settings store: loading with defaults and hand-edited values, saving, the trace log.
 #include "startup/Settings.h"
+#include "common/ReadFile.h"
 #include "common/TempPrefix.h"
 #include "platform/runtime/FileChannels.h"
 #include "startup/RunState.h"
@@ -10,7 +11,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,13 +41,6 @@ class SettingsTest : public ::testing::Test {
         out << "[" << SettingsSection << "]\r\n";
         for (const std::string& line : lines)
             out << line << "\r\n";
-    }
-
-    static std::string ReadAll(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
     }
 
     static std::vector<std::string> Lines(const std::string& text) {
@@ -122,7 +115,7 @@ TEST_F(SettingsTest, SaveWritesSignedNumberTextsAndKeepsHandWrittenKeys) {
     LoadSettings();
     EXPECT_EQ(Settings.CenterMode, -1);
     SaveSettings();
-    std::string text = ReadAll(IniFile());
+    std::string text = ReadFile(IniFile());
     EXPECT_NE(text.find("center=-1\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("gliskes= 5\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Password=\r\n"), std::string::npos) << text;
@@ -131,7 +124,7 @@ TEST_F(SettingsTest, SaveWritesSignedNumberTextsAndKeepsHandWrittenKeys) {
     Settings.CenterMode = 1;
     Settings.GliskCount = 10;
     SaveSettings();
-    text = ReadAll(IniFile());
+    text = ReadFile(IniFile());
     EXPECT_NE(text.find("center= 1\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("gliskes= 10\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("ErrorTrace=Off by hand\r\n"), std::string::npos) << text;
@@ -179,7 +172,7 @@ TEST_F(SettingsTest, TraceOnAppendsOneFourLineRecordPerLoad) {
     WriteIni({"ErrorTrace=ON"});
     LoadSettings();
     LoadSettings();
-    const std::vector<std::string> lines = Lines(ReadAll(LogFile()));
+    const std::vector<std::string> lines = Lines(ReadFile(LogFile()));
     ASSERT_EQ(lines.size(), 8u);
     for (size_t record = 0; record < 2; ++record) {
         const std::string& stamp = lines[record * 4];
@@ -210,7 +203,7 @@ TEST_F(SettingsTest, UnwritableLogIsSkippedAndLoadingGoesOn) {
     // The channel was closed again: a later open of it works.
     fs::remove(LogFile());
     LoadSettings();
-    EXPECT_EQ(Lines(ReadAll(LogFile())).size(), 4u);
+    EXPECT_EQ(Lines(ReadFile(LogFile())).size(), 4u);
 }
 
 // The log is the user's alone, as the settings file is; a FIFO or a settings file that is not a

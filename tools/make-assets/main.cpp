@@ -297,6 +297,30 @@ void place(const Sprite& sprite, const FrameRect& frame, bool mirrored, Sprite& 
     }
 }
 
+// The palette for the opaque pixels of sprite, after the entries builder already keeps fixed.
+std::array<Rgb8, 256> paletteFor(const Sprite& sprite, PaletteBuilder& builder) {
+    for (size_t i = 0; i < sprite.colour.size(); ++i) {
+        if (sprite.opaque[i]) {
+            builder.add(toRgb8(sprite.colour[i]));
+        }
+    }
+    return builder.build();
+}
+
+// The sprite in that palette: each opaque pixel its nearest entry, every other pixel entry 0.
+IndexedImage indexed(const Sprite& sprite, const std::array<Rgb8, 256>& palette) {
+    IndexedImage image(sprite.width, sprite.height, palette);
+    for (int y = 0; y < sprite.height; ++y) {
+        for (int x = 0; x < sprite.width; ++x) {
+            image.set(x, y,
+                      sprite.isOpaque(x, y)
+                          ? PaletteBuilder::nearest(palette, toRgb8(sprite.at(x, y)))
+                          : 0);
+        }
+    }
+    return image;
+}
+
 void writeSheets(const std::string& folder) {
     Sprite sheet(SheetWidth, SheetHeight);
     const std::vector<FishDesign> fish = designs();
@@ -319,26 +343,14 @@ void writeSheets(const std::string& folder) {
     // The bubble greys keep entries of their own so that they stay exact greys.
     builder.fix(BubbleLight);
     builder.fix(BubbleMiddle);
-    for (size_t i = 0; i < sheet.colour.size(); ++i) {
-        if (sheet.opaque[i]) {
-            builder.add(toRgb8(sheet.colour[i]));
-        }
-    }
-    const std::array<Rgb8, 256> palette = builder.build();
-    IndexedImage sprite(SheetWidth, SheetHeight, palette);
+    const std::array<Rgb8, 256> palette = paletteFor(sheet, builder);
     IndexedImage mask(SheetWidth, SheetHeight, palette);
     for (int y = 0; y < SheetHeight; ++y) {
         for (int x = 0; x < SheetWidth; ++x) {
-            if (sheet.isOpaque(x, y)) {
-                sprite.set(x, y, PaletteBuilder::nearest(palette, toRgb8(sheet.at(x, y))));
-                mask.set(x, y, 0);
-            } else {
-                sprite.set(x, y, 0);
-                mask.set(x, y, 255);
-            }
+            mask.set(x, y, sheet.isOpaque(x, y) ? 0 : 255);
         }
     }
-    sprite.writeBmp(folder + "/sprite.bmp");
+    indexed(sheet, palette).writeBmp(folder + "/sprite.bmp");
     mask.writeBmp(folder + "/mask.bmp");
 }
 
@@ -440,21 +452,7 @@ void writePreview(const std::string& folder) {
     Sprite fish = FishPainter::paint(previewDesign(), PreviewWidth, PreviewHeight);
     openMouth(fish);
     PaletteBuilder builder;
-    for (size_t i = 0; i < fish.colour.size(); ++i) {
-        if (fish.opaque[i]) {
-            builder.add(toRgb8(fish.colour[i]));
-        }
-    }
-    const std::array<Rgb8, 256> palette = builder.build();
-    IndexedImage preview(PreviewWidth, PreviewHeight, palette);
-    for (int y = 0; y < PreviewHeight; ++y) {
-        for (int x = 0; x < PreviewWidth; ++x) {
-            preview.set(
-                x, y,
-                fish.isOpaque(x, y) ? PaletteBuilder::nearest(palette, toRgb8(fish.at(x, y))) : 0);
-        }
-    }
-    preview.writeBmp(folder + "/preview.bmp");
+    indexed(fish, paletteFor(fish, builder)).writeBmp(folder + "/preview.bmp");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // FXLabel: the picture at its numbered place, clipped to the label on black; text in its font.
 #include "platform/controls/FXLabel.h"
-#include "../forms/FormsFixture.h"
+#include "common/FormsFixture.h"
 #include "platform/forms/Screen.h"
 #include "platform/forms/detail/Access.h"
 #include <QImage>

@@ -1,6 +1,6 @@
 // Msghook: only the watched window, only the watched messages, each delivery once per hook.
 #include "platform/controls/Msghook.h"
-#include "../forms/FormsFixture.h"
+#include "common/FormsFixture.h"
 #include <memory>
 #include <vector>
 

@@ -1,7 +1,7 @@
 // On a real X server: the picture label's window moved into another program's window and back,
 // that window measured and tested for existence, the picture drawn there, and the other program
 // destroying its window under the label without an X error being reported.
-#include "../forms/FormsFixture.h"
+#include "common/FormsFixture.h"
 #include "platform/controls/FXLabel.h"
 #include "platform/forms/Screen.h"
 #include "platform/win32/user32.h"

@@ -1,6 +1,7 @@
 // Frames, option buttons and the horizontal scroll bar: places inside a frame, grouping,
 // selection from code and by the user, and which scroll changes count.
-#include "FormsFixture.h"
+#include "common/FormsFixture.h"
+#include "common/ScrollBarParts.h"
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/Frame.h"
 #include "platform/forms/HScrollBar.h"
@@ -11,7 +12,6 @@
 #include <QIcon>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -68,24 +68,6 @@ class ControlsTest : public FormsTest {
         EXPECT_NE(form, nullptr);
         form->log.clear();
         return *form;
-    }
-    static QScrollBar* Bar(forms::HScrollBar& scroll) {
-        return static_cast<QScrollBar*>(forms::detail::WidgetOf(scroll));
-    }
-    // The centre of a part of the scroll bar, in its own pixels.
-    static QPoint Centre(forms::HScrollBar& scroll, QStyle::SubControl part) {
-        QScrollBar* bar = Bar(scroll);
-        QStyleOptionSlider option;
-        option.initFrom(bar);
-        option.orientation = Qt::Horizontal;
-        option.minimum = bar->minimum();
-        option.maximum = bar->maximum();
-        option.sliderPosition = bar->sliderPosition();
-        option.sliderValue = bar->value();
-        option.singleStep = bar->singleStep();
-        option.pageStep = bar->pageStep();
-        option.subControls = QStyle::SC_All;
-        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar).center();
     }
 };
 
@@ -176,11 +158,14 @@ TEST_F(ControlsTest, ScrollBarChangeOnlyForCommittedChanges) {
     form.Scroll.SetLargeChange(1);
     QWidget* bar = forms::detail::WidgetOf(form.Scroll);
 
-    QTest::mouseClick(bar, Qt::LeftButton, {}, Centre(form.Scroll, QStyle::SC_ScrollBarAddLine));
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      ScrollBarPartCentre(form.Scroll, QStyle::SC_ScrollBarAddLine));
     EXPECT_EQ(form.Scroll.Value(), 6);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, Centre(form.Scroll, QStyle::SC_ScrollBarSubLine));
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      ScrollBarPartCentre(form.Scroll, QStyle::SC_ScrollBarSubLine));
     EXPECT_EQ(form.Scroll.Value(), 5);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, Centre(form.Scroll, QStyle::SC_ScrollBarAddPage));
+    QTest::mouseClick(bar, Qt::LeftButton, {},
+                      ScrollBarPartCentre(form.Scroll, QStyle::SC_ScrollBarAddPage));
     EXPECT_EQ(form.Scroll.Value(), 6);
     form.Scroll.SetFocus();
     QTest::keyClick(bar, Qt::Key_Right);
@@ -194,7 +179,7 @@ TEST_F(ControlsTest, ScrollBarChangeOnlyForCommittedChanges) {
     form.log.clear();
 
     // Drag the thumb to the right end: nothing while it moves.
-    const QPoint thumb = Centre(form.Scroll, QStyle::SC_ScrollBarSlider);
+    const QPoint thumb = ScrollBarPartCentre(form.Scroll, QStyle::SC_ScrollBarSlider);
     const QPoint end(bar->width() - 2, thumb.y());
     QTest::mousePress(bar, Qt::LeftButton, {}, thumb);
     for (int x = thumb.x(); x <= end.x(); x += 4) {

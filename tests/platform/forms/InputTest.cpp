@@ -1,6 +1,6 @@
 // Input events: which keys reach KeyPress, what a changed code does in a text box, clicks
 // on buttons (mouse, Space, Enter, access key) and mouse moves.
-#include "FormsFixture.h"
+#include "common/FormsFixture.h"
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Label.h"
@@ -273,13 +273,19 @@ TEST_F(InputTest, EveryButtonClicksTheWheelDoesNot) {
     }
     // A button pressed on the box and released outside does not click, whichever it is; two
     // buttons pressed together click once each.
-    QTest::mousePress(forms::detail::WidgetOf(form->Box), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
-    QTest::mouseRelease(forms::detail::WidgetOf(form->Box), Qt::RightButton, Qt::NoModifier, QPoint(500, 5));
+    QTest::mousePress(forms::detail::WidgetOf(form->Box), Qt::RightButton, Qt::NoModifier,
+                      QPoint(5, 5));
+    QTest::mouseRelease(forms::detail::WidgetOf(form->Box), Qt::RightButton, Qt::NoModifier,
+                        QPoint(500, 5));
     EXPECT_EQ(expected, form->boxClicks);
-    QTest::mousePress(forms::detail::WidgetOf(form->Box), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    QTest::mousePress(forms::detail::WidgetOf(form->Box), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
-    QTest::mouseRelease(forms::detail::WidgetOf(form->Box), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-    QTest::mouseRelease(forms::detail::WidgetOf(form->Box), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mousePress(forms::detail::WidgetOf(form->Box), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(5, 5));
+    QTest::mousePress(forms::detail::WidgetOf(form->Box), Qt::RightButton, Qt::NoModifier,
+                      QPoint(5, 5));
+    QTest::mouseRelease(forms::detail::WidgetOf(form->Box), Qt::LeftButton, Qt::NoModifier,
+                        QPoint(5, 5));
+    QTest::mouseRelease(forms::detail::WidgetOf(form->Box), Qt::RightButton, Qt::NoModifier,
+                        QPoint(5, 5));
     EXPECT_EQ(expected + 2, form->boxClicks);
 
     for (QWidget* widget : {forms::detail::WidgetOf(form->Box), forms::detail::WidgetOf(*form)}) {

@@ -1,6 +1,6 @@
 // Form life: load, show, unload (from outside, from the form's own handlers, by a close
 // request), modal shows, timers and the two kinds of event pumping.
-#include "FormsFixture.h"
+#include "common/FormsFixture.h"
 #include "platform/forms/CommandButton.h"
 #include "platform/forms/Events.h"
 #include "platform/forms/Screen.h"

@@ -1,6 +1,6 @@
 // Message boxes: modal, OK, icon and title; closed by CloseMessageBoxes and by the unload of
 // the form they were shown over.
-#include "FormsFixture.h"
+#include "common/FormsFixture.h"
 #include "platform/forms/App.h"
 #include "platform/forms/Events.h"
 #include <QMessageBox>

@@ -1,7 +1,7 @@
 // Picture boxes: the kept image behind hDC, auto size, pictures copied between boxes, and
 // the window surface that paints what is stretched onto it.
 #include "platform/forms/PictureBox.h"
-#include "FormsFixture.h"
+#include "common/FormsFixture.h"
 #include "platform/forms/Screen.h"
 #include "platform/forms/detail/Access.h"
 #include "platform/forms/detail/FormsState.h"

@@ -1,7 +1,7 @@
 // The window image: what it repaints on a present, and that neither a source nor a window
 // that goes first leaves anything behind.
 #include "platform/forms/detail/WindowImage.h"
-#include "FormsFixture.h"
+#include "common/FormsFixture.h"
 #include "platform/win32/gdi32.h"
 #include <QPaintEvent>
 #include <QPainter>

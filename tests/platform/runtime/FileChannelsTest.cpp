@@ -1,6 +1,8 @@
 #include "platform/runtime/FileChannels.h"
 #include "platform/runtime/RuntimeError.h"
 
+#include "common/ReadFile.h"
+#include "common/RuntimeErrorOf.h"
 #include "common/TempPrefix.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,22 +23,8 @@ class FileChannelsTest : public ::testing::Test {
     void TearDown() override { runtime::CloseAllFiles(); }
 
     fs::path Host(const char* relative) const { return m_prefix.DriveC() / relative; }
-    static std::string ReadAll(const fs::path& path) {
-        std::ifstream stream(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-    }
     static void WriteAll(const fs::path& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
-    }
-    // The run-time error number that the call raises, or 0.
-    static int ErrorOf(const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const runtime::RuntimeError& error) {
-            EXPECT_FALSE(error.Description().empty());
-            return error.Number();
-        }
-        return 0;
     }
 
     TempPrefix m_prefix;
@@ -51,7 +38,7 @@ TEST_F(FileChannelsTest, AppendCreatesThenAddsLines) {
     runtime::OpenForAppend(1, "c:\\data\\LOG.TXT");
     runtime::PrintLine(1, "second\nline");
     runtime::CloseFile(1);
-    EXPECT_EQ(ReadAll(Host("Data/log.txt")), "first \xE9\r\n\r\nsecond\nline\r\n");
+    EXPECT_EQ(ReadFile(Host("Data/log.txt")), "first \xE9\r\n\r\nsecond\nline\r\n");
 }
 
 TEST_F(FileChannelsTest, WrittenLinesReadBack) {

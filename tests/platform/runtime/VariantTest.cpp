@@ -4,6 +4,7 @@
 #include "platform/runtime/FileChannels.h"
 #include "platform/runtime/RuntimeError.h"
 
+#include "common/RuntimeErrorOf.h"
 #include "common/TempPrefix.h"
 
 #include <gtest/gtest.h>
@@ -11,24 +12,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <string>
 
 namespace {
 
 using runtime::Variant;
-
-// The run-time error number that the call raises, or 0.
-int ErrorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const runtime::RuntimeError& error) {
-        EXPECT_FALSE(error.Description().empty());
-        return error.Number();
-    }
-    return 0;
-}
 
 TEST(NumericText, WholeTextMustSpellANumber) {
     struct Row {

@@ -19,6 +19,7 @@ class FormsTest : public ::testing::Test {
         forms::CloseMessageBoxes();
         forms::ResetForTesting();
         gdi::ResetForTesting();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
         for (QWidget* widget : QApplication::topLevelWidgets())
             ADD_FAILURE() << "top-level window left: " << widget->windowTitle().toStdString()
