@@ -4,6 +4,7 @@
 #include "platform/forms/detail/Logging.h"
 #include "platform/win32/detail/X11Connection.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QRegion>
@@ -225,19 +226,26 @@ void StretchInto(uint32_t* pixels, const gdi::Surface& source, const gdi::Rect& 
 
 } // namespace
 
-ScreenWriter::ScreenWriter(QWidget& widget) : m_widget(widget) {}
+ScreenWriter::ScreenWriter(QWidget& widget, Target target) : m_widget(widget), m_target(target) {
+    if (m_target == Target::OwnWindow && win32::detail::X11Application() != nullptr &&
+        QCoreApplication::instance() != nullptr) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        m_filtering = true;
+    }
+}
 
 ScreenWriter::~ScreenWriter() {
     if (m_watched)
         m_watched->removeEventFilter(this);
+    if (m_filtering && QCoreApplication::instance() != nullptr)
+        QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
 // The window takes the surface's pixels as they are: depth 24, red, green and blue in the
 // low three bytes of a 32-bit little-endian pixel. Asked once per X window.
-bool ScreenWriter::Usable(Display* display, QWindow* window) {
-    if (window == nullptr)
+bool ScreenWriter::Usable(Display* display, unsigned long id) {
+    if (id == 0)
         return false;
-    const auto id = static_cast<unsigned long>(window->winId());
     if (id == m_window)
         return m_windowUsable;
     m_window = id;
@@ -273,23 +281,34 @@ bool ScreenWriter::Write(const gdi::Surface& source, const gdi::Rect& srcRect,
     QNativeInterface::QX11Application* x11 = win32::detail::X11Application();
     if (x11 == nullptr)
         return false;
+    const bool own = m_target == Target::OwnWindow;
     QWidget* top = m_widget.window();
-    QWindow* window = top->windowHandle();
-    if (!m_widget.isVisible() || window == nullptr || !window->isExposed() ||
-        !Usable(x11->display(), window))
+    QWindow* window = own ? nullptr : top->windowHandle();
+    if (own) {
+        if (!Usable(x11->display(), static_cast<unsigned long>(m_widget.internalWinId())))
+            return false;
+    } else if (!m_widget.isVisible() || window == nullptr || !window->isExposed() ||
+               !Usable(x11->display(), static_cast<unsigned long>(window->winId()))) {
         return false;
+    }
     if (!m_connection || !m_connection->Live())
         m_connection = XConnection::For(*x11);
     Display* display = m_connection->XDisplay();
     SharedSegment* segment = m_connection->Segment();
 
     // Each rectangle as it is where nothing covers the widget (the usual case), else its
-    // uncovered parts.
-    const QRegion uncovered = m_widget.visibleRegion();
+    // uncovered parts. An own window is the widget's whole: what covers it is the X server's
+    // business.
+    const QRegion uncovered = own ? QRegion(m_widget.rect()) : m_widget.visibleRegion();
     const bool whole = uncovered.rectCount() == 1 && uncovered.boundingRect() == m_widget.rect();
     std::vector<QRect>& visible = m_pieces;
     visible.clear();
     for (const QRect& r : rects) {
+        if (whole && own) {
+            if (const QRect inside = r & m_widget.rect(); !inside.isEmpty())
+                visible.push_back(inside);
+            continue;
+        }
         if (whole) {
             visible.push_back(r);
             continue;
@@ -300,16 +319,24 @@ bool ScreenWriter::Write(const gdi::Surface& source, const gdi::Rect& srcRect,
     int64_t pixels = 0;
     for (const QRect& r : visible)
         pixels += int64_t{r.width()} * r.height();
-    if (pixels > (segment != nullptr ? SegmentPixels : MaximumSocketPixels))
+    // Nothing else paints an own window, so a write too large for the segment goes through
+    // the socket in strips; elsewhere it is left to the toolkit.
+    if (own) {
+        if (segment != nullptr && pixels > SegmentPixels)
+            segment = nullptr;
+    } else if (pixels > (segment != nullptr ? SegmentPixels : MaximumSocketPixels)) {
         return false;
+    }
 
-    if (m_watched != window) {
+    if (own) {
+        // Straight on.
+    } else if (m_watched != window) {
         if (m_watched)
             m_watched->removeEventFilter(this);
         m_watched = window;
         window->installEventFilter(this);
     }
-    const QPoint offset = m_widget.mapTo(top, QPoint(0, 0));
+    const QPoint offset = own ? QPoint(0, 0) : m_widget.mapTo(top, QPoint(0, 0));
     GC context = m_connection->Context();
     if (segment != nullptr) {
         // Xlib's queued requests go out first, so the context exists for the server.
@@ -324,7 +351,7 @@ bool ScreenWriter::Write(const gdi::Surface& source, const gdi::Rect& srcRect,
             used += static_cast<size_t>(r.width()) * r.height();
         }
         segment->Finish();
-        m_storeStale = true;
+        m_storeStale = !own;
         return true;
     }
 
@@ -347,7 +374,7 @@ bool ScreenWriter::Write(const gdi::Surface& source, const gdi::Rect& srcRect,
         }
     }
     XFlush(display);
-    m_storeStale = true;
+    m_storeStale = !own;
     return true;
 }
 
@@ -357,6 +384,27 @@ bool ScreenWriter::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_watched && event->type() == ExposeEvent && m_storeStale) {
         m_storeStale = false;
         m_widget.update();
+    }
+    return false;
+}
+
+// The exposes of an own window while the toolkit does not paint it, gathered until the last
+// of a series.
+bool ScreenWriter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != XCB_EXPOSE)
+        return false;
+    const auto* expose = static_cast<const xcb_expose_event_t*>(message);
+    if (expose->window == 0 || expose->window != m_widget.internalWinId() || m_widget.isVisible())
+        return false;
+    m_exposed += QRect(expose->x, expose->y, expose->width, expose->height);
+    if (expose->count == 0) {
+        const QRegion exposed = m_exposed;
+        m_exposed = QRegion();
+        if (Exposed)
+            Exposed(exposed);
     }
     return false;
 }
