@@ -7,6 +7,7 @@
 #include "platform/win32/gdi32.h"
 
 #include <QImage>
+#include <QMetaObject>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
@@ -55,9 +56,10 @@ class FXLabelWidget : public QWidget {
     void SetPicture(QImage picture) {
         m_picture = std::move(picture);
         if (HasPicture()) {
-            ShowAll();
+            ShowAllSoon();
             return;
         }
+        m_wholePending = false;
         m_surface.reset();
         m_pixels = std::vector<uint32_t>();
         update();
@@ -81,14 +83,14 @@ class FXLabelWidget : public QWidget {
         if (!isVisible() && windowHandle() != nullptr)
             windowHandle()->setGeometry(geometry());
         if (HasPicture() && m_surfaceSize != size())
-            ShowAll();
+            ShowAllSoon();
     }
 
   protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
         if (HasPicture()) {
-            if (m_surfaceSize != size())
+            if (m_wholePending || m_surfaceSize != size())
                 ShowAll();
             for (const QRect& rest : m_image.Paint(painter, event->region()))
                 painter.fillRect(rest, Qt::black);
@@ -100,8 +102,24 @@ class FXLabelWidget : public QWidget {
     }
 
   private:
+    // A new picture or size is shown whole once the settings that come with it (its place,
+    // the label's size) are in: a form usually sets the picture before it sizes the label.
+    void ShowAllSoon() {
+        if (m_wholePending)
+            return;
+        m_wholePending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_wholePending)
+                    ShowAll();
+            },
+            Qt::QueuedConnection);
+    }
+
     // The surface at the label's size, composed whole and presented.
     void ShowAll() {
+        m_wholePending = false;
         const QSize now = size();
         if (now.isEmpty()) {
             m_surface.reset();
@@ -109,7 +127,8 @@ class FXLabelWidget : public QWidget {
             return;
         }
         if (m_surfaceSize != now || !m_surface) {
-            m_pixels.assign(static_cast<size_t>(now.width()) * now.height(), 0);
+            // A fresh store, so that a smaller size gives memory back.
+            std::vector<uint32_t>(static_cast<size_t>(now.width()) * now.height()).swap(m_pixels);
             if (!m_surface)
                 m_surface = std::make_shared<gdi::Surface>();
             m_surface->Attach(m_pixels.data(), now.width(), now.height(), now.width());
@@ -122,6 +141,8 @@ class FXLabelWidget : public QWidget {
 
     // The changed areas composed again, marked and presented.
     void ShowChanged(std::initializer_list<QRect> changed) {
+        if (m_wholePending)
+            return; // all of it is shown soon
         if (!m_surface || m_surfaceSize != size()) {
             ShowAll();
             return;
@@ -165,6 +186,7 @@ class FXLabelWidget : public QWidget {
     std::vector<uint32_t> m_pixels;
     std::shared_ptr<gdi::Surface> m_surface;
     QSize m_surfaceSize;
+    bool m_wholePending = false;
     forms::detail::WindowImage m_image;
 };
 

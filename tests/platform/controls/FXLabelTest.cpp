@@ -116,7 +116,10 @@ TEST_F(FXLabelTest, OtherPropertiesAndOddValuesChangeNothing) {
 // The areas a widget is asked to paint.
 class PaintLog : public QObject {
   public:
+    // Two turns of the event loop: a new picture is shown on the first, the toolkit paints
+    // on the next.
     QRegion Take() {
+        QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         const QRegion area = m_painted;
         m_painted = QRegion();
