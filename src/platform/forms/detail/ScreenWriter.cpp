@@ -320,17 +320,17 @@ bool ScreenWriter::Write(const gdi::Surface& source, const gdi::Rect& srcRect,
     for (const QRect& r : visible)
         pixels += int64_t{r.width()} * r.height();
     // Nothing else paints an own window, so a write too large for the segment goes through
-    // the socket in strips; elsewhere it is left to the toolkit.
+    // the socket in strips; elsewhere it is left to the toolkit. A small write to an own
+    // window, the usual one, goes through the socket too: unlike the segment, that asks for no
+    // reply from the server each time.
     if (own) {
-        if (segment != nullptr && pixels > SegmentPixels)
+        if (segment != nullptr && (pixels > SegmentPixels || pixels <= MaximumSocketPixels))
             segment = nullptr;
     } else if (pixels > (segment != nullptr ? SegmentPixels : MaximumSocketPixels)) {
         return false;
     }
 
-    if (own) {
-        // Straight on.
-    } else if (m_watched != window) {
+    if (!own && m_watched != window) {
         if (m_watched)
             m_watched->removeEventFilter(this);
         m_watched = window;

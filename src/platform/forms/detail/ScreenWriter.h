@@ -40,8 +40,8 @@ class ScreenWriter : public QObject, public QAbstractNativeEventFilter {
     // stretch of source's srcRect onto destRect (widget coordinates). False, having written
     // nothing, where it cannot: not on X11, the window not exposed or not 24-bit true colour
     // in the 32-bit layout, or srcRect not inside the source. Parts of the widget that others
-    // cover are left out. For an own window: false where it is not on X11, not created or not
-    // of that kind; the widget need not be visible.
+    // cover are left out. An own window need only exist and take those pixels; the widget
+    // need not be visible.
     bool Write(const gdi::Surface& source, const gdi::Rect& srcRect, const gdi::Rect& destRect,
                const std::vector<QRect>& rects);
 

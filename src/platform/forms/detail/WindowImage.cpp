@@ -79,7 +79,7 @@ bool WindowImage::Present(const std::shared_ptr<gdi::Surface>& source, const gdi
     if (m_rects.empty())
         return true;
     // Nobody else paints an unmanaged window while the widget is hidden: all of it goes
-    // straight in. Where it cannot, there is nothing on the screen to keep up to date.
+    // straight in. Where it cannot (no X server), the toolkit repaints it once it is shown.
     if (m_kind == Kind::UnmanagedWindow && !m_widget.isVisible()) {
         if (!Writer().Write(*source, srcRect, destRect, m_rects)) {
             QRegion area;
