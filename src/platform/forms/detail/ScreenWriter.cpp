@@ -202,6 +202,7 @@ class XConnection {
     }
 
     Display* XDisplay() const { return m_display; }
+    xcb_connection_t* Connection() const { return m_connection; }
     GC Context() const { return m_context; }
     SharedSegment* Segment() const { return m_segment.get(); }
 
@@ -250,7 +251,6 @@ bool ScreenWriter::Usable(Display* display, unsigned long id) {
         return m_windowUsable;
     m_window = id;
     m_windowUsable = false;
-    m_visual = nullptr;
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display, id, &attributes) == 0 || attributes.depth != 24 ||
         attributes.depth != DefaultDepth(display, DefaultScreen(display)))
@@ -266,7 +266,6 @@ bool ScreenWriter::Usable(Display* display, unsigned long id) {
         probe->bits_per_pixel == 32 &&
         probe->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
     XDestroyImage(probe);
-    m_visual = attributes.visual;
     return m_windowUsable;
 }
 
@@ -355,6 +354,11 @@ bool ScreenWriter::Write(const gdi::Surface& source, const gdi::Rect& srcRect,
         return true;
     }
 
+    // Straight through the toolkit's connection, as the segment's writes go: Xlib's queued
+    // requests first, so the context exists for the server.
+    XFlush(display);
+    xcb_connection_t* connection = m_connection->Connection();
+    const auto gc = static_cast<xcb_gcontext_t>(XGContextFromGC(context));
     std::vector<uint32_t>& scratch = m_scratch;
     for (const QRect& r : visible) {
         const int rowsPerStrip = std::max(1, static_cast<int>(StripPixels / r.width()));
@@ -362,18 +366,16 @@ bool ScreenWriter::Write(const gdi::Surface& source, const gdi::Rect& srcRect,
             const QRect strip(r.left(), y, r.width(), std::min(rowsPerStrip, r.bottom() + 1 - y));
             scratch.resize(static_cast<size_t>(strip.width()) * strip.height());
             StretchInto(scratch.data(), source, srcRect, destRect, strip);
-            XImage* image = XCreateImage(display, static_cast<Visual*>(m_visual), 24, ZPixmap, 0,
-                                         reinterpret_cast<char*>(scratch.data()), strip.width(),
-                                         strip.height(), 32, strip.width() * 4);
-            if (image == nullptr)
-                return false;
-            XPutImage(display, m_window, context, image, 0, 0, offset.x() + strip.left(),
-                      offset.y() + strip.top(), strip.width(), strip.height());
-            image->data = nullptr; // the scratch is not Xlib's to free
-            XDestroyImage(image);
+            xcb_put_image(
+                connection, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_window_t>(m_window), gc,
+                static_cast<uint16_t>(strip.width()), static_cast<uint16_t>(strip.height()),
+                static_cast<int16_t>(offset.x() + strip.left()),
+                static_cast<int16_t>(offset.y() + strip.top()), 0, 24,
+                static_cast<uint32_t>(scratch.size() * sizeof(uint32_t)),
+                reinterpret_cast<const uint8_t*>(scratch.data()));
         }
     }
-    XFlush(display);
+    xcb_flush(connection);
     m_storeStale = !own;
     return true;
 }

@@ -63,7 +63,6 @@ class ScreenWriter : public QObject, public QAbstractNativeEventFilter {
     // other writers on it.
     std::shared_ptr<XConnection> m_connection;
     unsigned long m_window = 0; // the X window the checks below were made for
-    void* m_visual = nullptr;   // its visual
     bool m_windowUsable = false;
     bool m_storeStale = false;
     // Reused from write to write.
