@@ -179,6 +179,9 @@ class XConnection {
         XGCValues values{};
         values.graphics_exposures = False;
         m_context = XCreateGC(display, DefaultRootWindow(display), GCGraphicsExposures, &values);
+        // Out now, so that the writes, which go through the toolkit's connection, find the
+        // context at the server.
+        XFlush(display);
         m_segment = SharedSegment::Make(connection);
     }
 
@@ -201,8 +204,8 @@ class XConnection {
         return x11 != nullptr && x11->connection() == m_connection;
     }
 
-    Display* XDisplay() const { return m_display; }
     xcb_connection_t* Connection() const { return m_connection; }
+    bool On(const xcb_connection_t* connection) const { return connection == m_connection; }
     GC Context() const { return m_context; }
     SharedSegment* Segment() const { return m_segment.get(); }
 
@@ -290,9 +293,8 @@ bool ScreenWriter::Write(const gdi::Surface& source, const gdi::Rect& srcRect,
                !Usable(x11->display(), static_cast<unsigned long>(window->winId()))) {
         return false;
     }
-    if (!m_connection || !m_connection->Live())
+    if (!m_connection || !m_connection->On(x11->connection()))
         m_connection = XConnection::For(*x11);
-    Display* display = m_connection->XDisplay();
     SharedSegment* segment = m_connection->Segment();
 
     // Each rectangle as it is where nothing covers the widget (the usual case), else its
@@ -338,8 +340,6 @@ bool ScreenWriter::Write(const gdi::Surface& source, const gdi::Rect& srcRect,
     const QPoint offset = own ? QPoint(0, 0) : m_widget.mapTo(top, QPoint(0, 0));
     GC context = m_connection->Context();
     if (segment != nullptr) {
-        // Xlib's queued requests go out first, so the context exists for the server.
-        XFlush(display);
         uint32_t* memory = segment->Pixels();
         size_t used = 0;
         for (const QRect& r : visible) {
@@ -354,9 +354,7 @@ bool ScreenWriter::Write(const gdi::Surface& source, const gdi::Rect& srcRect,
         return true;
     }
 
-    // Straight through the toolkit's connection, as the segment's writes go: Xlib's queued
-    // requests first, so the context exists for the server.
-    XFlush(display);
+    // Straight through the toolkit's connection, as the segment's writes go.
     xcb_connection_t* connection = m_connection->Connection();
     const auto gc = static_cast<xcb_gcontext_t>(XGContextFromGC(context));
     std::vector<uint32_t>& scratch = m_scratch;
