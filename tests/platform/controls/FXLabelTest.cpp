@@ -3,9 +3,13 @@
 #include "common/FormsFixture.h"
 #include "platform/forms/Screen.h"
 #include "platform/forms/detail/Access.h"
+#include <QCoreApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -107,6 +111,70 @@ TEST_F(FXLabelTest, OtherPropertiesAndOddValuesChangeNothing) {
     form.label.SetProperty(67, 1e300);
     form.label.SetProperty(68, std::numeric_limits<double>::quiet_NaN());
     EXPECT_EQ(Shown(form.label).pixel(0, 0) & 0xFFFFFF, 0u); // wholly outside: all black
+}
+
+// The areas a widget is asked to paint.
+class PaintLog : public QObject {
+  public:
+    // Two turns of the event loop: a new picture is shown on the first, the toolkit paints
+    // on the next.
+    QRegion Take() {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const QRegion area = m_painted;
+        m_painted = QRegion();
+        return area;
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            m_painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+  private:
+    QRegion m_painted;
+};
+
+// A change of the 6x4 picture's place is shown again where it was and where it is now, with
+// the pixel of margin each side that a present of changes adds, clipped to the 40x30 label; a
+// setting that moves nothing shows nothing again.
+TEST_F(FXLabelTest, AMoveShowsAgainOnlyWhereThePictureWasAndIs) {
+    forms::Show<LabelForm>();
+    LabelForm& form = forms::Load<LabelForm>();
+    QWidget* view = forms::detail::WidgetOf(form.label);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    PaintLog log;
+    view->installEventFilter(&log);
+    form.label.SetPicture(m_path);
+    form.label.SetProperty(67, 5);
+    form.label.SetProperty(68, 7);
+    EXPECT_EQ(log.Take() & view->rect(), QRegion(view->rect())) << "a new picture: all of it";
+
+    auto around = [](int x, int y) {
+        return QRegion(QRect(x - 1, y - 1, 8, 6) & QRect(0, 0, 40, 30));
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        QRegion shown;
+    };
+    const Step steps[] = {
+        {"across", [&] { form.label.SetProperty(67, 12); }, around(5, 7) + around(12, 7)},
+        {"down", [&] { form.label.SetProperty(68, 9); }, around(12, 7) + around(12, 9)},
+        {"across the right edge", [&] { form.label.SetProperty(67, 37); },
+         around(12, 9) + around(37, 9)},
+        {"wholly out", [&] { form.label.SetProperty(67, 50); }, around(37, 9)},
+        {"out to out", [&] { form.label.SetProperty(67, 60); }, QRegion()},
+        {"the same place", [&] { form.label.SetProperty(67, 60); }, QRegion()},
+        {"another setting", [&] { form.label.SetProperty(1, 5); }, QRegion()},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(log.Take(), step.shown) << step.name;
+    }
+    view->removeEventFilter(&log);
 }
 
 TEST_F(FXLabelTest, MissingPictureShowsTheText) {

@@ -195,6 +195,38 @@ TEST_F(WindowCallsX11Test, DrawsItsPictureInTheHost) {
     EXPECT_TRUE(WaitForHostPixel(20, 30, 0));
 }
 
+// In the host the label writes only what a move changed: a mark another program draws in the
+// label's window, away from the picture, stays through moves; an expose of part of it has
+// that part written again, and only that part.
+TEST_F(WindowCallsX11Test, WritesOnlyWhatChangedAndWhatAnExposeAsks) {
+    LabelForm& form = LoadLabel();
+    form.label.SetProperty(67, 20);
+    form.label.SetProperty(68, 30);
+    const auto label = static_cast<Window>(form.label.hWnd());
+    SetParent(form.label.hWnd(), static_cast<HWND>(m_host));
+    ASSERT_TRUE(WaitForHostPixel(20, 30, PictureColour));
+    ASSERT_TRUE(WaitForHostPixel(100, 100, 0));
+
+    constexpr uint32_t Mark = 0xC03060;
+    GC context = XCreateGC(m_other, label, 0, nullptr);
+    XSetForeground(m_other, context, Mark);
+    XFillRectangle(m_other, label, context, 90, 80, 20, 10);
+    XFreeGC(m_other, context);
+    XSync(m_other, False);
+    ASSERT_EQ(HostPixel(100, 85), Mark);
+
+    for (int x = 22; x <= 40; x += 2)
+        form.label.SetProperty(67, x);
+    EXPECT_TRUE(WaitForHostPixel(49, 35, PictureColour));
+    EXPECT_TRUE(WaitForHostPixel(20, 30, 0));
+    EXPECT_EQ(HostPixel(100, 85), Mark) << "a move writes only where the picture was and is";
+
+    XClearArea(m_other, label, 90, 80, 10, 10, True);
+    XSync(m_other, False);
+    EXPECT_TRUE(WaitForHostPixel(95, 85, 0)) << "the exposed part is written again";
+    EXPECT_EQ(HostPixel(105, 85), Mark) << "what the expose did not ask for is left";
+}
+
 // The other program destroys its window, and the label's with it; the label is then destroyed
 // too. The errors its own requests meet are expected and not reported.
 TEST_F(WindowCallsX11Test, HostDestroyedUnderTheLabel) {

@@ -4,6 +4,7 @@
 #include "platform/forms/detail/Logging.h"
 #include "platform/win32/detail/X11Connection.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QRegion>
@@ -178,6 +179,9 @@ class XConnection {
         XGCValues values{};
         values.graphics_exposures = False;
         m_context = XCreateGC(display, DefaultRootWindow(display), GCGraphicsExposures, &values);
+        // Out now, so that the writes, which go through the toolkit's connection, find the
+        // context at the server.
+        XFlush(display);
         m_segment = SharedSegment::Make(connection);
     }
 
@@ -200,7 +204,8 @@ class XConnection {
         return x11 != nullptr && x11->connection() == m_connection;
     }
 
-    Display* XDisplay() const { return m_display; }
+    xcb_connection_t* Connection() const { return m_connection; }
+    bool On(const xcb_connection_t* connection) const { return connection == m_connection; }
     GC Context() const { return m_context; }
     SharedSegment* Segment() const { return m_segment.get(); }
 
@@ -225,24 +230,30 @@ void StretchInto(uint32_t* pixels, const gdi::Surface& source, const gdi::Rect& 
 
 } // namespace
 
-ScreenWriter::ScreenWriter(QWidget& widget) : m_widget(widget) {}
+ScreenWriter::ScreenWriter(QWidget& widget, Target target) : m_widget(widget), m_target(target) {
+    if (m_target == Target::OwnWindow && win32::detail::X11Application() != nullptr &&
+        QCoreApplication::instance() != nullptr) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        m_filtering = true;
+    }
+}
 
 ScreenWriter::~ScreenWriter() {
     if (m_watched)
         m_watched->removeEventFilter(this);
+    if (m_filtering && QCoreApplication::instance() != nullptr)
+        QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
 // The window takes the surface's pixels as they are: depth 24, red, green and blue in the
 // low three bytes of a 32-bit little-endian pixel. Asked once per X window.
-bool ScreenWriter::Usable(Display* display, QWindow* window) {
-    if (window == nullptr)
+bool ScreenWriter::Usable(Display* display, unsigned long id) {
+    if (id == 0)
         return false;
-    const auto id = static_cast<unsigned long>(window->winId());
     if (id == m_window)
         return m_windowUsable;
     m_window = id;
     m_windowUsable = false;
-    m_visual = nullptr;
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display, id, &attributes) == 0 || attributes.depth != 24 ||
         attributes.depth != DefaultDepth(display, DefaultScreen(display)))
@@ -258,7 +269,6 @@ bool ScreenWriter::Usable(Display* display, QWindow* window) {
         probe->bits_per_pixel == 32 &&
         probe->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
     XDestroyImage(probe);
-    m_visual = attributes.visual;
     return m_windowUsable;
 }
 
@@ -273,23 +283,33 @@ bool ScreenWriter::Write(const gdi::Surface& source, const gdi::Rect& srcRect,
     QNativeInterface::QX11Application* x11 = win32::detail::X11Application();
     if (x11 == nullptr)
         return false;
+    const bool own = m_target == Target::OwnWindow;
     QWidget* top = m_widget.window();
-    QWindow* window = top->windowHandle();
-    if (!m_widget.isVisible() || window == nullptr || !window->isExposed() ||
-        !Usable(x11->display(), window))
+    QWindow* window = own ? nullptr : top->windowHandle();
+    if (own) {
+        if (!Usable(x11->display(), static_cast<unsigned long>(m_widget.internalWinId())))
+            return false;
+    } else if (!m_widget.isVisible() || window == nullptr || !window->isExposed() ||
+               !Usable(x11->display(), static_cast<unsigned long>(window->winId()))) {
         return false;
-    if (!m_connection || !m_connection->Live())
+    }
+    if (!m_connection || !m_connection->On(x11->connection()))
         m_connection = XConnection::For(*x11);
-    Display* display = m_connection->XDisplay();
     SharedSegment* segment = m_connection->Segment();
 
     // Each rectangle as it is where nothing covers the widget (the usual case), else its
-    // uncovered parts.
-    const QRegion uncovered = m_widget.visibleRegion();
+    // uncovered parts. An own window is the widget's whole: what covers it is the X server's
+    // business.
+    const QRegion uncovered = own ? QRegion(m_widget.rect()) : m_widget.visibleRegion();
     const bool whole = uncovered.rectCount() == 1 && uncovered.boundingRect() == m_widget.rect();
     std::vector<QRect>& visible = m_pieces;
     visible.clear();
     for (const QRect& r : rects) {
+        if (whole && own) {
+            if (const QRect inside = r & m_widget.rect(); !inside.isEmpty())
+                visible.push_back(inside);
+            continue;
+        }
         if (whole) {
             visible.push_back(r);
             continue;
@@ -300,20 +320,26 @@ bool ScreenWriter::Write(const gdi::Surface& source, const gdi::Rect& srcRect,
     int64_t pixels = 0;
     for (const QRect& r : visible)
         pixels += int64_t{r.width()} * r.height();
-    if (pixels > (segment != nullptr ? SegmentPixels : MaximumSocketPixels))
+    // Nothing else paints an own window, so a write too large for the segment goes through
+    // the socket in strips; elsewhere it is left to the toolkit. A small write to an own
+    // window, the usual one, goes through the socket too: unlike the segment, that asks for no
+    // reply from the server each time.
+    if (own) {
+        if (segment != nullptr && (pixels > SegmentPixels || pixels <= MaximumSocketPixels))
+            segment = nullptr;
+    } else if (pixels > (segment != nullptr ? SegmentPixels : MaximumSocketPixels)) {
         return false;
+    }
 
-    if (m_watched != window) {
+    if (!own && m_watched != window) {
         if (m_watched)
             m_watched->removeEventFilter(this);
         m_watched = window;
         window->installEventFilter(this);
     }
-    const QPoint offset = m_widget.mapTo(top, QPoint(0, 0));
+    const QPoint offset = own ? QPoint(0, 0) : m_widget.mapTo(top, QPoint(0, 0));
     GC context = m_connection->Context();
     if (segment != nullptr) {
-        // Xlib's queued requests go out first, so the context exists for the server.
-        XFlush(display);
         uint32_t* memory = segment->Pixels();
         size_t used = 0;
         for (const QRect& r : visible) {
@@ -324,10 +350,13 @@ bool ScreenWriter::Write(const gdi::Surface& source, const gdi::Rect& srcRect,
             used += static_cast<size_t>(r.width()) * r.height();
         }
         segment->Finish();
-        m_storeStale = true;
+        m_storeStale = !own;
         return true;
     }
 
+    // Straight through the toolkit's connection, as the segment's writes go.
+    xcb_connection_t* connection = m_connection->Connection();
+    const auto gc = static_cast<xcb_gcontext_t>(XGContextFromGC(context));
     std::vector<uint32_t>& scratch = m_scratch;
     for (const QRect& r : visible) {
         const int rowsPerStrip = std::max(1, static_cast<int>(StripPixels / r.width()));
@@ -335,19 +364,17 @@ bool ScreenWriter::Write(const gdi::Surface& source, const gdi::Rect& srcRect,
             const QRect strip(r.left(), y, r.width(), std::min(rowsPerStrip, r.bottom() + 1 - y));
             scratch.resize(static_cast<size_t>(strip.width()) * strip.height());
             StretchInto(scratch.data(), source, srcRect, destRect, strip);
-            XImage* image = XCreateImage(display, static_cast<Visual*>(m_visual), 24, ZPixmap, 0,
-                                         reinterpret_cast<char*>(scratch.data()), strip.width(),
-                                         strip.height(), 32, strip.width() * 4);
-            if (image == nullptr)
-                return false;
-            XPutImage(display, m_window, context, image, 0, 0, offset.x() + strip.left(),
-                      offset.y() + strip.top(), strip.width(), strip.height());
-            image->data = nullptr; // the scratch is not Xlib's to free
-            XDestroyImage(image);
+            xcb_put_image(
+                connection, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_window_t>(m_window), gc,
+                static_cast<uint16_t>(strip.width()), static_cast<uint16_t>(strip.height()),
+                static_cast<int16_t>(offset.x() + strip.left()),
+                static_cast<int16_t>(offset.y() + strip.top()), 0, 24,
+                static_cast<uint32_t>(scratch.size() * sizeof(uint32_t)),
+                reinterpret_cast<const uint8_t*>(scratch.data()));
         }
     }
-    XFlush(display);
-    m_storeStale = true;
+    xcb_flush(connection);
+    m_storeStale = !own;
     return true;
 }
 
@@ -357,6 +384,27 @@ bool ScreenWriter::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_watched && event->type() == ExposeEvent && m_storeStale) {
         m_storeStale = false;
         m_widget.update();
+    }
+    return false;
+}
+
+// The exposes of an own window while the toolkit does not paint it, gathered until the last
+// of a series.
+bool ScreenWriter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != XCB_EXPOSE)
+        return false;
+    const auto* expose = static_cast<const xcb_expose_event_t*>(message);
+    if (expose->window == 0 || expose->window != m_widget.internalWinId() || m_widget.isVisible())
+        return false;
+    m_exposed += QRect(expose->x, expose->y, expose->width, expose->height);
+    if (expose->count == 0) {
+        const QRegion exposed = m_exposed;
+        m_exposed = QRegion();
+        if (Exposed)
+            Exposed(exposed);
     }
     return false;
 }

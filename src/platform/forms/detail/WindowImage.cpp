@@ -47,7 +47,7 @@ bool SameOwner(const std::weak_ptr<gdi::Surface>& a, const std::shared_ptr<gdi::
 
 } // namespace
 
-WindowImage::WindowImage(QWidget& widget) : m_widget(widget) {}
+WindowImage::WindowImage(QWidget& widget, Kind kind) : m_widget(widget), m_kind(kind) {}
 
 WindowImage::~WindowImage() = default;
 
@@ -78,20 +78,50 @@ bool WindowImage::Present(const std::shared_ptr<gdi::Surface>& source, const gdi
     m_stamp = source->ClearDirty();
     if (m_rects.empty())
         return true;
+    // Nobody else paints an unmanaged window while the widget is hidden: all of it goes
+    // straight in. Where it cannot (no X server), the toolkit repaints it once it is shown.
+    if (m_kind == Kind::UnmanagedWindow && !m_widget.isVisible()) {
+        if (!Writer().Write(*source, srcRect, destRect, m_rects)) {
+            QRegion area;
+            for (const QRect& r : m_rects)
+                area += r;
+            m_widget.update(area);
+        }
+        return true;
+    }
     // The changes straight into the window where it can, else through the toolkit's repaint;
     // a whole present (the first, or after a change of geometry) always through the toolkit,
     // which keeps the window's store and the straight path's memory small.
-    if (changesOnly) {
-        if (!m_writer)
-            m_writer = std::make_unique<ScreenWriter>(m_widget);
-        if (m_writer->Write(*source, srcRect, destRect, m_rects))
-            return true;
-    }
+    if (changesOnly && Writer().Write(*source, srcRect, destRect, m_rects))
+        return true;
     QRegion area;
     for (const QRect& r : m_rects)
         area += r;
     m_widget.update(area);
     return true;
+}
+
+ScreenWriter& WindowImage::Writer() {
+    if (!m_writer) {
+        if (m_kind == Kind::UnmanagedWindow) {
+            m_writer = std::make_unique<ScreenWriter>(m_widget, ScreenWriter::Target::OwnWindow);
+            m_writer->Exposed = [this](const QRegion& region) { WriteExposed(region); };
+        } else {
+            m_writer = std::make_unique<ScreenWriter>(m_widget);
+        }
+    }
+    return *m_writer;
+}
+
+void WindowImage::WriteExposed(const QRegion& region) {
+    const std::shared_ptr<gdi::Surface> source = m_source.lock();
+    if (!source)
+        return;
+    m_rects.clear();
+    for (const QRect& r : region& ToQRect(m_destRect) & m_widget.rect())
+        m_rects.push_back(r);
+    if (!m_rects.empty())
+        Writer().Write(*source, m_sourceRect, m_destRect, m_rects);
 }
 
 QRegion WindowImage::Paint(QPainter& painter, const QRegion& region) {

@@ -27,9 +27,15 @@ class ScreenWriter;
 //
 // A DC over the image (gdi::DeviceContext::Select(image)) takes BitBlt and StretchBlt as
 // presents.
+//
+// An image of an unmanaged window serves a widget with a native window of its own that the
+// toolkit does not paint while the widget is hidden (one shown inside another program's
+// window): there every present, whole or not, and every expose of that window is written
+// straight into it. While the widget is visible it behaves as any other.
 class WindowImage final : public gdi::PresentSink {
   public:
-    explicit WindowImage(QWidget& widget);
+    enum class Kind { Toolkit, UnmanagedWindow };
+    explicit WindowImage(QWidget& widget, Kind kind = Kind::Toolkit);
     ~WindowImage();
     WindowImage(const WindowImage&) = delete;
     WindowImage& operator=(const WindowImage&) = delete;
@@ -47,6 +53,7 @@ class WindowImage final : public gdi::PresentSink {
 
   private:
     QWidget& m_widget;
+    Kind m_kind;
     // The last present: its source, while that lives, the rectangles, and the stamp of the
     // clear of the source's dirty record that it made.
     std::weak_ptr<gdi::Surface> m_source;
@@ -55,6 +62,9 @@ class WindowImage final : public gdi::PresentSink {
     uint64_t m_stamp = 0;
     std::unique_ptr<ScreenWriter> m_writer;
     std::vector<QRect> m_rects; // reused from present to present
+    ScreenWriter& Writer();
+    // Writes the part of region that the last present covers into the unmanaged window.
+    void WriteExposed(const QRegion& region);
     void PaintSource(QPainter& painter, const gdi::Surface& source, const QRegion& area);
 };
 
