@@ -53,8 +53,10 @@ class ControlFormTest : public ::testing::Test {
         RunState.ParentWindow = static_cast<int32_t>(parent);
         return forms::Load<ControlForm>();
     }
-    // One tick, as the timer runs it.
+    // One tick, as the timer runs it. The form's own timer is stopped first: the tick pumps
+    // events, and on a busy machine the real timer would otherwise tick again inside it.
     static void Tick(ControlForm& form) {
+        form.Timer1.SetEnabled(false);
         forms::HandlerScope scope;
         form.Timer1_Timer();
     }

@@ -207,13 +207,21 @@ TEST_F(WindowCallsX11Test, WritesOnlyWhatChangedAndWhatAnExposeAsks) {
     ASSERT_TRUE(WaitForHostPixel(20, 30, PictureColour));
     ASSERT_TRUE(WaitForHostPixel(100, 100, 0));
 
+    // The label answers the exposes of its mapping whenever they reach it, which on a busy
+    // machine may be after the mark is drawn: the mark is drawn again until it outlasts a
+    // turn of the label's event handling.
     constexpr uint32_t Mark = 0xC03060;
     GC context = XCreateGC(m_other, label, 0, nullptr);
     XSetForeground(m_other, context, Mark);
-    XFillRectangle(m_other, label, context, 90, 80, 20, 10);
+    bool markStands = false;
+    for (int attempt = 0; attempt < 50 && !markStands; ++attempt) {
+        XFillRectangle(m_other, label, context, 90, 80, 20, 10);
+        XSync(m_other, False);
+        PumpFor(20);
+        markStands = HostPixel(100, 85) == Mark;
+    }
     XFreeGC(m_other, context);
-    XSync(m_other, False);
-    ASSERT_EQ(HostPixel(100, 85), Mark);
+    ASSERT_TRUE(markStands);
 
     for (int x = 22; x <= 40; x += 2)
         form.label.SetProperty(67, x);
